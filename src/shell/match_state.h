@@ -9,7 +9,7 @@
 #include "platform/graph.h"
 
 // An array indexed from 1, as the game counts sides and frames.
-template <typename T, int N>
+template <typename T, std::size_t N>
 struct OneBased {
   std::array<T, N> items{};
   T& operator[](int i) { return items[static_cast<std::size_t>(i - 1)]; }

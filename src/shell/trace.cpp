@@ -34,7 +34,8 @@ void TraceWrite(std::string_view line) {
 
 std::string TraceEscape(std::string_view value) {
   std::string out;
-  for (unsigned char c : value) {
+  for (char raw : value) {
+    const auto c = static_cast<unsigned char>(raw);
     if (c == '\\') {
       out += "\\\\";
     } else if (c < '!' || c > '~') {

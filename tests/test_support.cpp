@@ -1,0 +1,44 @@
+// Shared test set-up: the headless host in the 640x480 mode.
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "input/keyboard.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/host_headless.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "shell/match_state.h"
+
+void StartHeadless(const std::string& script, std::uint32_t seed) {
+  ResetGameClock();
+  ResetMatchStateForTest();
+  HeadlessOptions options;
+  options.scriptText = script;
+  options.scriptName = "test";
+  options.quitWhenScriptEnds = false;
+  SetHost(MakeHeadlessHost(options));
+  SeedRandomWith(seed);
+  SetDetectedAdapter(DriverVga);
+  std::int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  InitGraph(driver, mode, "");
+  SetGraphMode(ModeVgaHi);
+}
+
+void StopHeadless() {
+  Silence();
+  CloseGraph();
+  if (KeyboardInstalled()) RemoveKeyboard();
+  if (BreakInstalled()) RemoveBreak();
+  SetHost(nullptr);
+}
+
+std::string ArtifactPath(const std::string& fileName) {
+  const char* dir = std::getenv("RIMBLAZE_ARTIFACTS");
+  std::filesystem::path base = dir != nullptr ? dir : "artifacts";
+  std::filesystem::create_directories(base);
+  return (base / fileName).string();
+}
