@@ -6,6 +6,8 @@
 
 enum class PushDirection { Left, Right };
 
+// True when the two players' positions lie in the contact window for the present owner.
+bool PlayersTouch();
 // Tests for contact and hands the ball over; called after each player is drawn.
 void CheckContact();
 // Moves the loser (or the computer) apart before BallOwner changes to newOwner.

@@ -1,0 +1,177 @@
+// The shot outcome: the roll, the statistics, the basket or "Out of Bounds", the restart spots,
+// who has the ball next and the computer's fresh shot budget.
+#include "play/outcome.h"
+
+#include <cstdlib>
+
+#include "gfx/screen_picture.h"
+#include "gfx/sprites.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "play/court.h"
+#include "play/court_geometry.h"
+#include "play/cpu.h"
+#include "play/shot.h"
+#include "shell/match_state.h"
+#include "shell/trace.h"
+
+namespace {
+// A made basket: the ball through the net, "Three!" for three points, the sound, the new score.
+void ScoreBasket(int side, bool three, std::int16_t& score) {
+  auto& m = MatchState;
+  const FlightResult flight = LastFlight();
+  EraseBall(flight.EndX, flight.EndY);
+  DropThroughNet();
+  const std::int16_t sx = side == SideHuman ? 62 : 524;
+  // The old score vanishes when drawn again in its panel's colour.
+  SetColor(side == SideHuman ? 10 : 12);
+  OutTextXY(sx, 37, IntToStr(score));
+  if (three) {
+    SetTextJustify(1, 2);
+    SetTextStyle(1, 0, 0);
+    SetColor(15);
+    const std::int16_t tx = side == SideHuman ? 170 : 470;
+    m.Threes[side].Made = I16(m.Threes[side].Made + 1);
+    OutTextXY(tx, 20, "Three!");
+    if (m.SoundOn != 0) {
+      PlayEffect(3);
+    } else {
+      Wait(1200);
+    }
+    SetColor(0);
+    OutTextXY(tx, 20, "Three!");
+    score = I16(score + 3);
+  } else {
+    if (m.SoundOn != 0) {
+      PlayEffect(1);
+    } else {
+      Wait(50);
+    }
+    score = I16(score + 2);
+    m.FieldGoals[side].Made = I16(m.FieldGoals[side].Made + 1);
+  }
+  SetTextJustify(0, 1);
+  SetTextStyle(3, 0, 0);
+  SetColor(0);
+  OutTextXY(sx, 37, IntToStr(score));
+}
+
+// A miss: the "Out of Bounds" box, the sound, then the court and scoreboard painted afresh.
+void ShowOutOfBounds() {
+  auto& m = MatchState;
+  SetTextJustify(1, 2);
+  SetTextStyle(1, 0, 0);
+  SetColor(15);
+  SetFillStyle(1, 0);
+  const int cx = GetMaxX() / 2;
+  const int cy = GetMaxY() / 2;
+  Bar(I16(cx - 120), I16(cy - 25), I16(cx + 120), I16(cy + 25));
+  Rectangle(I16(cx - 110), I16(cy - 18), I16(cx + 110), I16(cy + 18));
+  OutTextXY(I16(cx + 3), I16(cy - 17), "Out of Bounds");
+  if (m.SoundOn != 0) {
+    PlayEffect(2);
+  } else {
+    Wait(1200);
+  }
+  const FlightResult flight = LastFlight();
+  EraseBall(flight.EndX, flight.EndY);
+  LoadScreenPicture("court.scn");
+  DrawScoreboard();
+}
+
+// Both players back to their spots, the side with the ball on the left, both facing the viewer.
+void RestartPlay(std::uint8_t roll) {
+  auto& m = MatchState;
+  PutImage(m.HumanX, m.HumanY, m.HumanUnder, CopyPut);
+  PutImage(m.CpuX, m.CpuY, m.CpuUnder, CopyPut);
+  // The roll decides, not the outcome: a basket the trailing computer made against its roll hands over.
+  const bool keep = roll <= 1 && m.WinnersOuts != 0;
+  if (!keep) m.BallOwner = m.BallOwner == 0 ? 1 : 0;
+  const std::int16_t y = I16(GetMaxY() - 64);
+  m.HumanX = m.BallOwner == 0 ? 219 : 409;
+  m.CpuX = m.BallOwner == 0 ? 409 : 219;
+  m.HumanY = y;
+  m.CpuY = y;
+  DrawSprite(m.HumanX, m.HumanY, m.HumanUnder, m.HumanMask, m.HumanFrame[1]);
+  DrawSprite(m.CpuX, m.CpuY, m.CpuUnder, m.CpuMask, m.CpuFrame[1]);
+  m.CpuTargetX = m.HumanX;
+  m.CpuTargetY = m.HumanY;
+  m.JustReset = 1;
+  SetCpuShotBudget();
+}
+}  // namespace
+
+int ShotOutcomes(std::int16_t x, std::int16_t y) {
+  const std::int16_t d = I16(std::abs(x - 319) + y - 164);
+  return d / 63 + 1;
+}
+
+bool InThreePointZone(std::int16_t x, std::int16_t y) {
+  return I16(std::abs(x - 310) + y) > 550 || y > ThreeStripBound || (y < 202 && (x < 30 || x > GetMaxX() - 80));
+}
+
+void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
+  auto& m = MatchState;
+  const int side = m.BallOwner == 0 ? SideHuman : SideCpu;
+  const int n = ShotOutcomes(x, y);
+  // Every shooting spot gives n of at least 1; anything else rolls 0 rather than a huge range.
+  const auto roll = static_cast<std::uint8_t>(RandomBelow(static_cast<std::uint16_t>(n > 0 ? n : 1)));
+  SetTextJustify(0, 1);
+  SetUserCharSize(5, 6, 5, 6);
+  SetTextStyle(3, 0, 0);
+  // One zone test serves both the attempt's tally and the points.
+  const bool three = InThreePointZone(x, y);
+  if (three) {
+    m.Threes[side].Attempts = I16(m.Threes[side].Attempts + 1);
+  } else {
+    m.FieldGoals[side].Attempts = I16(m.FieldGoals[side].Attempts + 1);
+  }
+  const bool made = roll <= 1 || (m.BallOwner == 1 && I16(m.HumanScore - m.CpuScore) > 5);
+  const FlightResult flight = LastFlight();
+  TraceShot(side, x, y, flight.EndX, flight.EndY, n, roll, made, made ? (three ? 3 : 2) : 0);
+  if (made) {
+    ScoreBasket(side, three, score);
+  } else {
+    ShowOutOfBounds();
+  }
+  RestartPlay(roll);
+}
+
+void DropThroughNet() {
+  const auto& ball = MatchState.BallImage;
+  // XOR twice leaves the net as it was; each frame shows the ball for 25 ms.
+  for (std::int16_t y = 61; y <= 90; ++y) {
+    PutImage(312, y, ball, XORPut);
+    Wait(25);
+    PutImage(312, y, ball, XORPut);
+  }
+}
+
+void PlayEffect(int kind) {
+  switch (kind) {
+    case 1:
+      Tone(560);
+      Wait(43);
+      break;
+    case 2:
+      for (int f = 700; f >= 1; --f) {
+        Tone(static_cast<std::uint16_t>(f));
+        Wait(1);
+      }
+      break;
+    case 3:
+      for (int i = 1; i <= 3; ++i) {
+        for (int j = 200; j <= 730; ++j) {
+          Tone(static_cast<std::uint16_t>(i * j));
+          Wait(1);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  Silence();
+  Wait(50);
+}
