@@ -9,3 +9,5 @@ void ShowGameOver();
 void ShowStatistics();
 // "-" with no attempts, else made * 100 div attempts and "%".
 std::string PercentText(std::int16_t made, std::int16_t attempts);
+// The colour "GAME OVER" is drawn in at flash frame 1 to 19: 0 on even frames, which hides it.
+std::int16_t GameOverFlashColour(int frame);

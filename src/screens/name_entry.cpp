@@ -1,0 +1,69 @@
+// The name entry of the title screen: the name kept in the file "player", shown, and typed again on
+// the console with the keyboard hook removed.
+#include <optional>
+
+#include "input/keyboard.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "screens/title_parts.h"
+
+namespace {
+
+constexpr const char* NameFile = "player";
+constexpr std::size_t LongestKeptName = 255;  // the name's length is held in one byte
+constexpr std::size_t LongestTypedName = 6;
+constexpr char EnterChar = 13;
+constexpr char BackspaceChar = 8;
+
+// The name kept from the last run. No file yet is a first run, so the name starts empty; any other
+// read failure has already ended the program.
+std::string ReadKeptName() {
+  std::optional<std::string> kept = ReadTextFileIfPresent(NameFile);
+  if (!kept) return "";
+  if (kept->size() > LongestKeptName) kept->resize(LongestKeptName);
+  return *kept;
+}
+
+// A typed character as it joins the name: capital letters as they are, small ones made capital,
+// anything else (digits, blanks, punctuation, the zero and scan code of a key without a character)
+// not at all.
+std::optional<char> NameLetter(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return ch;
+  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 32);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y) {
+  playerName = ReadKeptName();
+  DrawTextIn(7, x, y, "Enter your name :");
+  DrawTextIn(10, nameX, y, playerName);
+
+  ClearKeyHits();
+  RemoveKeyboard();
+  bool typed = false;
+  for (;;) {
+    const char ch = ReadKeyChar();
+    if (ch == EnterChar) break;
+    if (!typed) {
+      // The first key of all wipes the name shown, whatever key it is.
+      DrawTextIn(0, nameX, y, playerName);
+      playerName.clear();
+      typed = true;
+    }
+    if (ch == BackspaceChar) {
+      if (!playerName.empty()) {
+        DrawTextIn(0, nameX, y, playerName);
+        playerName.pop_back();
+      }
+    } else if (playerName.size() < LongestTypedName) {
+      if (const std::optional<char> letter = NameLetter(ch)) playerName.push_back(*letter);
+    }
+    DrawTextIn(10, nameX, y, playerName);
+  }
+  // Only a name typed is written back; written beside the old file and renamed over it, so a failed
+  // write leaves the old name in place.
+  if (typed) RewriteTextFile(NameFile, playerName);
+  InstallKeyboard();
+}

@@ -1,0 +1,102 @@
+// The title and options screen, run before every match: the splash picture, the growing greeting
+// and title, the credit, the five options, the name, and the blinking "Get Ready!".
+#include "screens/title.h"
+
+#include "gfx/screen_picture.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "screens/title_parts.h"
+
+namespace {
+
+// The splash picture is painted on the hidden page and shown whole, for three seconds.
+void ShowSplash() {
+  ClearDevice();
+  SetVisualPage(1);
+  SetActivePage(0);
+  LoadScreenPicture("dunk.scn");
+  SetVisualPage(0);
+  Wait(3000);
+}
+
+// Draws text centred at (cx, y) in the sans serif font at every size from 1 to largest, clearing
+// the screen before each size, so the text grows.
+void GrowText(std::int16_t cx, std::int16_t y, const char* text, std::uint16_t largest) {
+  for (std::uint16_t size = 1; size <= largest; ++size) {
+    ClearDevice();
+    SetTextStyle(3, 0, size);
+    OutTextXY(cx, y, text);
+    Wait(25);
+  }
+}
+
+// "Welcome to", then "RIMBLAZE" in its place, then the credit under it.
+void ShowGreetingAndTitle(std::int16_t cx) {
+  SetTextJustify(1, 1);
+  SetColor(14);
+  GrowText(cx, 15, "Welcome to", 8);
+  Wait(800);
+  SetColor(12);
+  GrowText(cx, 50, "RIMBLAZE", 10);
+  SetTextStyle(7, 0, 4);
+  SetTextJustify(1, 1);
+  SetColor(3);
+  OutTextXY(cx, 135, "by Velmarin");
+}
+
+// "Get Ready!" under the name row, shown ten times and wiped after each.
+void BlinkGetReady(const TitleLayout& layout) {
+  const auto y = static_cast<std::int16_t>(layout.y0 + 200 + 26 + layout.h / 2);
+  SetTextJustify(1, 2);
+  SetUserCharSize(5, 6, 3, 2);
+  SetTextStyle(1, 0, 0);
+  for (int i = 1; i <= 20; ++i) {
+    SetColor(i % 2 == 1 ? 15 : 0);
+    OutTextXY(layout.cx, y, "Get Ready!");
+    Wait(120);
+  }
+}
+
+std::int16_t Row(const TitleLayout& layout, int n) { return static_cast<std::int16_t>(layout.y0 + 40 * n); }
+std::int16_t At(const TitleLayout& layout, int offset) { return static_cast<std::int16_t>(layout.x + offset); }
+
+}  // namespace
+
+void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cpuSkill, std::string& playerName,
+                     std::uint8_t& winnersOuts, std::uint8_t& soundOn) {
+  ShowSplash();
+  ClearDevice();
+  SetBkColor(0);
+  ViewPortType view{};
+  GetViewSettings(view);
+  TitleLayout layout;
+  layout.cx = static_cast<std::int16_t>((view.x2 - view.x1) / 2);
+  layout.x = view.x1;
+  ShowGreetingAndTitle(layout.cx);
+
+  SetTextStyle(2, 0, 8);
+  SetTextJustify(0, 1);
+  layout.h = TextHeight("M");
+  layout.y0 = static_cast<std::int16_t>(135 + layout.h + 25);
+
+  // Every option starts from its default on every run; only the name comes back, from "player".
+  playTo = 21;
+  playTo = RunSteppingOption("Play to :", layout.x, At(layout, 135), Row(layout, 0), playTo, 2, 200, PlayToPause,
+                             PlayToText);
+  speed = 4;
+  const std::int16_t speedOption =
+      RunSteppingOption("Game Speed :", layout.x, At(layout, 190), Row(layout, 1), 2, 1, 3, OptionPause, SpeedText);
+  speed = static_cast<std::int16_t>(2 * speedOption);
+  cpuSkill = 2;
+  cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3, OptionPause,
+                               SkillText);
+  winnersOuts = 0;
+  winnersOuts = RunToggleOption("Winner's Outs :", layout.x, At(layout, 220), Row(layout, 3), winnersOuts, YesNoText);
+  soundOn = 1;
+  soundOn = RunToggleOption("Music & Sound :", layout.x, At(layout, 230), Row(layout, 4), soundOn, OnOffText);
+
+  EnterPlayerName(playerName, layout.x, At(layout, 260), Row(layout, 5));
+  BlinkGetReady(layout);
+  ClearDevice();
+  SetBkColor(0);
+}
