@@ -1,0 +1,92 @@
+// Building the player and ball images at start-up, and the masked drawing with save-under that moves
+// them over the court.
+#include "gfx/sprites.h"
+
+#include "shell/match_state.h"
+
+namespace {
+
+// A buffer sized for the rectangle's capture, as every image and save-under is obtained.
+ImageHandle BufferFor(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  return ImageHandle(ImageSize(x1, y1, x2, y2), 0);
+}
+
+// A save-under must hold the whole capture; one that was never obtained is obtained here rather
+// than letting the capture run past its end.
+void FitCapture(ImageHandle& under, std::int16_t x, std::int16_t y, int width, int height) {
+  const std::uint32_t size = ImageSize(x, y, I16(x + width - 1), I16(y + height - 1));
+  if (under.size() != size) under.assign(size, 0);
+}
+
+}  // namespace
+
+ImageHandle BuildSprite(const SpriteTemplate& tmpl, std::int16_t shirtColour, std::int16_t shortsColour) {
+  // A working copy, so the placeholders are replaced without touching the built-in template.
+  SpriteTemplate work = tmpl;
+  for (int c = 0; c < 32; ++c) {
+    for (int r = 0; r < 64; ++r) {
+      std::int8_t& byte = work[static_cast<std::size_t>(c + 32 * r)];
+      if (byte == -1) {
+        byte = static_cast<std::int8_t>(shirtColour);
+      } else if (byte == -2) {
+        byte = static_cast<std::int8_t>(shortsColour);
+      }
+      PutPixel(I16(c + 1), I16(r + 1), byte);
+    }
+  }
+  ImageHandle image = BufferFor(1, 1, 32, 64);
+  GetImage(1, 1, 32, 64, image);
+  return image;
+}
+
+void BuildBall() {
+  ClearDevice();
+  SetColor(4);
+  for (std::uint16_t r = 1; r <= 8; ++r) Circle(9, 9, r);
+  MatchState.BallImage = BufferFor(1, 1, 17, 17);
+  GetImage(1, 1, 17, 17, MatchState.BallImage);
+
+  // The mask: a white square, blackened on every ball pixel and its four neighbours. The white comes
+  // from the fill in force at start-up (solid white); nothing has set a fill style before this.
+  Bar(49, 1, 70, 20);
+  for (int x = 1; x <= 17; ++x) {
+    for (int y = 1; y <= 17; ++y) {
+      if (GetPixel(I16(x), I16(y)) != 0) {
+        PutPixel(I16(x + 49), I16(y), 0);
+        PutPixel(I16(x + 49), I16(y - 1), 0);
+        PutPixel(I16(x + 49), I16(y + 1), 0);
+        PutPixel(I16(x + 50), I16(y), 0);
+        PutPixel(I16(x + 48), I16(y), 0);
+      }
+    }
+  }
+  MatchState.BallMask = BufferFor(50, 1, 67, 17);
+  GetImage(50, 1, 67, 17, MatchState.BallMask);
+}
+
+void BuildAllSprites() {
+  MatchStateRecord& m = MatchState;
+  m.HumanFrame[1] = BuildSprite(TemplateFront, 12, 5);
+  m.HumanFrame[2] = BuildSprite(TemplateBack, 12, 5);
+  m.HumanMask = BuildSprite(TemplateMask, 0, 0);
+  m.CpuFrame[1] = BuildSprite(TemplateFront, 1, 2);
+  m.CpuFrame[2] = BuildSprite(TemplateBack, 1, 2);
+  m.CpuMask = BuildSprite(TemplateMask, 0, 0);
+  BuildBall();
+}
+
+void DrawSprite(std::int16_t x, std::int16_t y, ImageHandle& under, const ImageHandle& mask, const ImageHandle& frame) {
+  FitCapture(under, x, y, 32, 64);
+  GetImage(x, y, I16(x + 31), I16(y + 63), under);
+  PutImage(x, y, mask, AndPut);
+  PutImage(x, y, frame, OrPut);
+}
+
+void DrawBall(std::int16_t x, std::int16_t y) {
+  FitCapture(MatchState.BallUnder, x, y, 20, 20);
+  GetImage(x, y, I16(x + 19), I16(y + 19), MatchState.BallUnder);
+  PutImage(x, y, MatchState.BallMask, AndPut);
+  PutImage(x, y, MatchState.BallImage, OrPut);
+}
+
+void EraseBall(std::int16_t x, std::int16_t y) { PutImage(x, y, MatchState.BallUnder, CopyPut); }
