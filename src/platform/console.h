@@ -13,3 +13,12 @@ bool ConsoleKeyPressed();
 void ClearTypeAhead();
 // Writes one line of text to the text console (standard output), the line end added.
 void ConsoleWriteLine(const std::string& line);
+
+// --- The console's translator, fed by the keyboard line while no handler is installed ---
+// Takes one set 1 byte: Enter, Backspace, Esc and Tab become their characters, a key without a
+// character becomes 0 and its scan code; printable keys wait for their typed character.
+void ConsoleKeyByte(std::uint8_t byte);
+// Takes one typed character (from the host's layout) into the type-ahead buffer.
+void ConsoleTypedChar(std::uint8_t ch);
+// Tells the translator whether Num Lock is on (the keypad then types digits); the host calls it.
+void ConsoleSetNumLock(bool on);

@@ -10,3 +10,5 @@ void SeedRandomWith(std::uint32_t seed);
 std::uint16_t RandomBelow(std::uint16_t n);
 // The generator's current state, for tests.
 std::uint32_t RandomState();
+// Makes every later SeedRandom use seed instead of the time (--seed N).
+void FixRandomSeed(std::uint32_t seed);

@@ -1,0 +1,98 @@
+// The keyboard hook: the held and hit tables kept from every set 1 byte on the keyboard line,
+// the Ctrl-Break hook, and the map from a typed character to the key that types it.
+#include "input/keyboard.h"
+
+#include "platform/keyboard_line.h"
+#include "platform/runtime.h"
+
+std::array<std::uint8_t, 128> KeyDown{};
+std::array<std::uint8_t, 128> KeyHit{};
+
+namespace {
+bool keyboardInstalled = false;
+bool breakInstalled = false;
+bool exitProcAdded = false;
+KeyByteHandler savedKeyboardHandler = nullptr;
+
+// Puts both hooks back on every way out of the program, a run-time stop included.
+void RemoveHooksAtExit() {
+  if (keyboardInstalled) RemoveKeyboard();
+  if (breakInstalled) RemoveBreak();
+}
+
+void EnsureExitProc() {
+  if (exitProcAdded) return;
+  exitProcAdded = true;
+  AddExitProc(RemoveHooksAtExit);
+}
+}  // namespace
+
+void KeyboardHandler(std::uint8_t byte) {
+  // A break code is the make code plus 80h, so the key's own entry is cleared; the E0 prefix
+  // (also 80h or more) clears entry 60h, which no key uses.
+  const std::size_t index = byte & 0x7Fu;
+  if (byte < 0x80) {
+    KeyDown[index] = 1;
+    KeyHit[index] = 1;
+  } else {
+    KeyDown[index] = 0;
+  }
+  // Nothing is passed on: while the hook is in, no key reaches the console's type-ahead buffer.
+}
+
+void InstallKeyboard() {
+  KeyDown.fill(0);
+  KeyHit.fill(0);
+  if (keyboardInstalled) return;  // a second install would save our own handler as the old one
+  EnsureExitProc();
+  savedKeyboardHandler = CurrentKeyByteHandler();
+  SetKeyByteHandler(KeyboardHandler);
+  keyboardInstalled = true;
+}
+
+void RemoveKeyboard() {
+  if (!keyboardInstalled) return;
+  SetKeyByteHandler(savedKeyboardHandler);
+  savedKeyboardHandler = nullptr;
+  keyboardInstalled = false;
+}
+
+void ClearKeyHits() {
+  for (auto& hit : KeyHit) hit = 0;
+}
+
+// Ctrl-Break reaches nothing on this machine: the keyboard line never raises it, so the hook
+// only records that the game asked for it, and the exit proc takes it out again.
+void InstallBreak() {
+  EnsureExitProc();
+  breakInstalled = true;
+}
+
+void RemoveBreak() { breakInstalled = false; }
+
+bool KeyboardInstalled() { return keyboardInstalled; }
+bool BreakInstalled() { return breakInstalled; }
+
+std::uint8_t ScanCodeOf(char ch) {
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  // Each row lists its keys in make-code order; a key's shifted symbol sits beside it.
+  struct Row {
+    std::uint8_t first;
+    const char* plain;
+    const char* shifted;
+  };
+  static constexpr Row rows[] = {
+      {0x02, "1234567890-=", "!@#$%^&*()_+"},
+      {0x10, "QWERTYUIOP[]", "QWERTYUIOP{}"},
+      {0x1E, "ASDFGHJKL;'`", "ASDFGHJKL:\"~"},
+      {0x2B, "\\", "|"},
+      {0x2C, "ZXCVBNM,./", "ZXCVBNM<>?"},
+      {0x39, " ", " "},
+  };
+  for (const Row& row : rows) {
+    for (int i = 0; row.plain[i] != '\0'; ++i) {
+      if (ch == row.plain[i] || ch == row.shifted[i]) return static_cast<std::uint8_t>(row.first + i);
+    }
+  }
+  return 0;
+}
