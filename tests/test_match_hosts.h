@@ -1,0 +1,168 @@
+// Hosts and a tick driver for the match tests, the soak and the benchmark: a quiet host that records
+// what the game did with time and the speaker, a scripted player, and a random-key player.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "gfx/sprites.h"
+#include "input/keyboard.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/random.h"
+#include "play/contact.h"
+#include "play/cpu.h"
+#include "play/dribble.h"
+#include "play/human.h"
+#include "screens/end_screens.h"
+#include "shell/match_state.h"
+#include "shell/trace.h"
+
+// No window, no device; remembers every wait (with the ball's y at its start) and every speaker change.
+class QuietHost : public Host {
+ public:
+  struct WaitSeen {
+    std::uint32_t from, until;
+    std::int16_t ballY;
+  };
+  std::vector<WaitSeen> waits;
+  std::vector<std::pair<std::uint32_t, double>> speaker;
+  bool record = true;
+
+  bool OpenDisplay(int) override { return true; }
+  void CloseDisplay() override {}
+  void Present() override {}
+  void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
+    if (record) waits.push_back({nowMs, untilMs, MatchState.BallY});
+  }
+  void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { Keys(nowMs, out); }
+  void SetSpeaker(std::uint32_t nowMs, double hz) override {
+    if (record) speaker.emplace_back(nowMs, hz);
+  }
+  bool QuitRequested() override { return false; }
+  void Finish(std::uint32_t) override {}
+
+ protected:
+  // Players override this to press and release keys.
+  virtual void Keys(std::uint32_t, std::vector<HostEvent>&) {}
+
+  // Brings one key to the wanted state, sending its make or break code when it changes.
+  void Want(std::uint8_t code, bool down, std::vector<HostEvent>& out) {
+    if ((held_[code] != 0) == down) return;
+    held_[code] = down ? 1 : 0;
+    HostEvent e;
+    e.kind = down ? HostEvent::Kind::Make : HostEvent::Kind::Break;
+    e.code = code;
+    e.extended = code == ScanUp || code == ScanDown || code == ScanLeft || code == ScanRight;
+    out.push_back(e);
+  }
+  // At the end screens: Enter for the statistics, then Space to leave them, both held.
+  bool EndScreens(std::vector<HostEvent>& out) {
+    if (MatchState.GameOver == 0) return false;
+    for (std::uint8_t k : {ScanUp, ScanDown, ScanLeft, ScanRight, ScanCtrl}) Want(k, false, out);
+    Want(ScanEnter, true, out);
+    Want(ScanCodeOf(' '), true, out);
+    return true;
+  }
+
+ private:
+  std::uint8_t held_[128] = {};
+};
+
+// A player who runs at the ball carrier on defence and, holding the ball, runs up to the hoop and shoots.
+class ScriptedPlayerHost : public QuietHost {
+ public:
+  ScriptedPlayerHost() { record = false; }
+
+ protected:
+  void Keys(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
+    if (EndScreens(out)) return;
+    const auto& m = MatchState;
+    int goalX = m.CpuX, goalY = m.CpuY;
+    if (m.BallOwner == 0) {
+      goalX = 290;
+      goalY = 200;
+    }
+    Want(ScanLeft, m.HumanX > goalX + 6, out);
+    Want(ScanRight, m.HumanX < goalX - 6, out);
+    Want(ScanUp, m.HumanY > goalY + 6, out);
+    Want(ScanDown, m.HumanY < goalY - 6, out);
+    // A tap of Enter once he is near the hoop: pressed now, released a little later.
+    const bool shoot = m.BallOwner == 0 && m.HumanY <= 230 && nowMs - lastTap_ >= 80;
+    if (shoot) lastTap_ = nowMs;
+    Want(ScanEnter, shoot, out);
+  }
+
+ private:
+  std::uint32_t lastTap_ = 0;
+};
+
+// A player who presses and releases the match keys at random moments, from its own stream, so the
+// game's random stream stays the game's.
+class RandomKeyHost : public QuietHost {
+ public:
+  explicit RandomKeyHost(std::uint32_t seed) : rng_(seed) { record = false; }
+
+ protected:
+  void Keys(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
+    if (EndScreens(out)) return;
+    static constexpr std::uint8_t kKeys[] = {ScanUp, ScanDown, ScanLeft, ScanRight, ScanEnter, ScanCtrl};
+    while (nowMs >= next_) {
+      const std::uint8_t key = kKeys[rng_() % 6];
+      Want(key, rng_() % 2 == 0, out);
+      next_ += 5 + rng_() % 300;
+    }
+  }
+
+ private:
+  std::mt19937 rng_;
+  std::uint32_t next_ = 0;
+};
+
+// Enters the 640x480 mode with the given host and seed, the match state at zero and the sprites built.
+inline void StartWithHost(std::unique_ptr<Host> host, std::uint32_t seed) {
+  ResetGameClock();
+  ResetMatchStateForTest();
+  SetHost(std::move(host));
+  SeedRandomWith(seed);
+  SetDetectedAdapter(DriverVga);
+  std::int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  InitGraph(driver, mode, "");
+  SetGraphMode(ModeVgaHi);
+  BuildAllSprites();
+  InstallKeyboard();
+}
+
+// One tick of play in the loop's order, with its trace line: the computer, its drawing and contact,
+// the human, his drawing and contact, the dribble, then the end test (the end screens, or just
+// GameOver when they are not wanted). False when Esc or the end of the match stops play.
+inline bool PlayOneTick(bool endScreens = true) {
+  auto& m = MatchState;
+  if (KeyHit[ScanEsc] != 0 || m.GameOver == 1) return false;
+  CpuTurn();
+  if (m.JustReset == 0) {
+    DrawSprite(m.CpuX, m.CpuY, m.CpuUnder, m.CpuMask, m.CpuFrame[m.CpuPose]);
+    CheckContact();
+  }
+  if (m.JustReset == 0) {
+    if (HumanTurn() && m.JustReset == 0) {
+      DrawSprite(m.HumanX, m.HumanY, m.HumanUnder, m.HumanMask, m.HumanFrame[m.HumanPose]);
+      CheckContact();
+    }
+  }
+  DribbleBall(m.BallX, m.BallY);
+  TraceTick();
+  if (m.HumanScore >= m.PlayTo || m.CpuScore >= m.PlayTo) {
+    TraceMatchEnd();
+    if (endScreens) {
+      ShowGameOver();
+    } else {
+      m.GameOver = 1;
+    }
+  }
+  return true;
+}
