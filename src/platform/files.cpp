@@ -8,8 +8,16 @@
 #include "platform/runtime.h"
 
 namespace {
+// A missing folder on the way to the file is "path not found", a missing file "file not found".
+bool FolderMissing(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  return ::access(name.substr(0, slash).c_str(), F_OK) != 0;
+}
+
 [[noreturn]] void FileStop(int err, int fallback, const std::string& what, const std::string& name) {
-  const int code = RunErrorFromErrno(err, fallback);
+  int code = RunErrorFromErrno(err, fallback);
+  if (code == ErrFileNotFound && FolderMissing(name)) code = ErrPathNotFound;
   RunError(code, what + " " + name, RunErrorText(code));
 }
 }  // namespace
