@@ -2,6 +2,7 @@
 // the Ctrl-Break hook, and the map from a typed character to the key that types it.
 #include "input/keyboard.h"
 
+#include "platform/console.h"
 #include "platform/keyboard_line.h"
 #include "platform/runtime.h"
 
@@ -37,7 +38,9 @@ void KeyboardHandler(std::uint8_t byte) {
   } else {
     KeyDown[index] = 0;
   }
-  // Nothing is passed on: while the hook is in, no key reaches the console's type-ahead buffer.
+  // Nothing is passed on to the console, and whatever its type-ahead buffer still held is dropped:
+  // a prompt after play waits for a fresh key.
+  ClearTypeAhead();
 }
 
 void InstallKeyboard() {

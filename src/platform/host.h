@@ -41,3 +41,8 @@ class Host {
 // The host in use; set once by the shell before InitGraph.
 void SetHost(std::unique_ptr<Host> host);
 Host* CurrentHost();
+
+// Makes SIGINT and SIGTERM ask the host to quit, so the program ends in order from any screen.
+void InstallQuitSignals();
+// True once SIGINT or SIGTERM arrived.
+bool QuitSignalled();
