@@ -11,7 +11,7 @@ set(RIMBLAZE_STROKE_FONTS
     ${RIMBLAZE_HERSHEY_DIR}/rowmans.jhf
     ${RIMBLAZE_HERSHEY_DIR}/futural.jhf
     ${RIMBLAZE_HERSHEY_DIR}/scriptc.jhf
-    ${RIMBLAZE_HERSHEY_DIR}/rowmand.jhf
+    ${RIMBLAZE_HERSHEY_DIR}/timesr.jhf
     ${RIMBLAZE_HERSHEY_DIR}/gothiceng.jhf)
 foreach(font ${RIMBLAZE_CONSOLE_FONT} ${RIMBLAZE_STROKE_FONTS})
   if(NOT EXISTS ${font})

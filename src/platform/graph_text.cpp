@@ -13,8 +13,9 @@ using graph_kernel::K;
 
 namespace {
 
-// Magnification of the stroked fonts by size 1 to 10; size 4 is each font's own size.
-constexpr double SizeFactor[11] = {1.0, 0.5, 0.6, 0.75, 1.0, 4.0 / 3.0, 5.0 / 3.0, 2.0, 2.5, 3.0, 4.0};
+// Magnification of the stroked fonts by size 1 to 10; size 4 is each font's own size. The two
+// largest sizes grow faster so a title can fill the screen while size 8 still fits a top line.
+constexpr double SizeFactor[11] = {1.0, 0.5, 0.6, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0, 4.5};
 
 // Pixels per font unit of each stroked font at size 4, chosen so the game's screens read well:
 // the small font is narrow so the option labels end before their values, the european font is
@@ -24,8 +25,8 @@ struct Scale {
 };
 constexpr Scale NativeScale[font_data::StrokeFontCount] = {
     {0.80, 0.80},  // 1 triplex
-    {0.27, 0.40},  // 2 small
-    {0.57, 0.57},  // 3 sans serif
+    {0.34, 0.50},  // 2 small
+    {0.70, 0.70},  // 3 sans serif
     {1.00, 1.00},  // 7 triplex script
     {1.30, 1.30},  // 8 complex
     {1.50, 1.50},  // 9 european

@@ -2,6 +2,7 @@
 // tables at build time. Usage: fontgen OUT.cpp FONT.psf.gz TRIPLEX SMALL SANS SCRIPT COMPLEX EUROPEAN
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -98,6 +99,21 @@ struct Glyph {
   std::vector<std::pair<int, int>> points;  // x == -128 lifts the pen
 };
 
+// A glyph whose advance is empty although it has ink (the triplex J in the distributed file) would
+// be overprinted by its neighbour; it gets the width of its ink and a small margin instead.
+void RepairAdvance(Glyph& g) {
+  if (g.right > g.left) return;
+  int lo = 127, hi = -127;
+  for (const auto& [x, y] : g.points) {
+    if (x == -128) continue;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  if (lo > hi) return;
+  g.left = lo - 2;
+  g.right = hi + 2;
+}
+
 // The 95 printable glyphs of a Hershey .jhf file; a glyph may run over several lines.
 std::vector<Glyph> LoadJhf(const std::string& path) {
   std::ifstream in(path);
@@ -130,6 +146,7 @@ std::vector<Glyph> LoadJhf(const std::string& path) {
       }
     }
     while (at < text.size() && text[at] != '\n') ++at;
+    RepairAdvance(g);
     glyphs.push_back(std::move(g));
   }
   if (glyphs.size() < 95) Fail(path + " holds fewer than 95 glyphs");
