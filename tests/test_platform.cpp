@@ -181,7 +181,7 @@ TEST(Script, EventsComeInTimeOrderAndFileOrderAtEqualTimes) {
 }
 
 TEST(Script, KeyNamesRoundTrip) {
-  for (int code = 1; code < 0x59; ++code) {
+  for (int code = 1; code < 0x60; ++code) {
     for (bool extended : {false, true}) {
       const std::string name = ScriptKeyName(static_cast<std::uint8_t>(code), extended);
       if (name.empty()) continue;

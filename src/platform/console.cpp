@@ -52,6 +52,8 @@ void ConsoleKeyByte(std::uint8_t byte) {
     return;
   }
   if (IsModifier(byte) || TypesItsOwnCharacter(byte, extended)) return;
+  // Print Screen and the system keys type nothing; the 102nd key is the window's business.
+  if ((extended && (byte == 0x37 || byte >= 0x5B)) || (!extended && byte == 0x56)) return;
   switch (byte) {
     case 0x1C: PushKey(13, 0x1C); return;
     case 0x0E: PushKey(8, 0x0E); return;

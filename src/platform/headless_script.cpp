@@ -39,6 +39,8 @@ constexpr NamedKey namedKeys[] = {
     {"PadDown", 0x50, false},    {"PadPageDown", 0x51, false}, {"PadInsert", 0x52, false},
     {"PadDelete", 0x53, false},  {"PadEnter", 0x1C, true},   {"RightCtrl", 0x1D, true},
     {"PadSlash", 0x35, true},    {"RightAlt", 0x38, true},   {"PadStar", 0x37, false},
+    {"GreyPrintScreen", 0x37, true}, {"LeftWin", 0x5B, true}, {"RightWin", 0x5C, true},
+    {"Menu", 0x5D, true},        {"Key102", 0x56, false},
 };
 
 [[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {

@@ -1,4 +1,4 @@
 // The program's entry: reads the command line, then runs the game.
-#include "shell/game.h"
+#include "shell/command_line.h"
 
-int main() { return RunGame(); }
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,18 @@
+// The window host: the visible page scaled into a window, the speaker through the sound card, the
+// physical keys as set 1 codes. Only host_sdl*.cpp know SDL; this header does not.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+struct SdlOptions {
+  int scale = 0;            // whole multiple of the mode; 0: the largest that fits the desktop
+  bool fullscreen = false;  // start in desktop fullscreen
+  std::string recordPath;   // write the session as a script (press, release, quit) here; empty: none
+  std::string scriptText;   // script events played into the window beside the live keys
+  std::string scriptName;
+};
+
+// Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.
+std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options);

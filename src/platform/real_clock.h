@@ -1,0 +1,24 @@
+// Real time for the window host: game time is slept against absolute deadlines on the monotonic
+// clock, so a run of short waits does not drift, and the host is called back at least every 2 ms
+// while it sleeps to pump events and present.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// Nanoseconds on the monotonic clock.
+std::int64_t MonotonicNs();
+
+class RealPacer {
+ public:
+  static constexpr std::int64_t PumpEveryNs = 2'000'000;
+  // Falling further behind than this (a stalled machine, a dragged window) starts the deadlines afresh.
+  static constexpr std::int64_t MaxLagNs = 100'000'000;
+  // Sleeps until game time untilMs is due in real time, calling pump at least every 2 ms.
+  void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<void()>& pump);
+  // The real time at which game time ms is due (after the first Advance).
+  std::int64_t DeadlineNs(std::uint32_t ms) const { return anchorNs_ + static_cast<std::int64_t>(ms) * 1'000'000; }
+
+ private:
+  bool anchored_ = false;
+  std::int64_t anchorNs_ = 0;  // the real time of game time 0
+};

@@ -1,0 +1,166 @@
+// The command line: options for the window, scripted and recorded runs, traces and tests.
+#include "shell/command_line.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/host_headless.h"
+#include "platform/host_sdl.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "shell/game.h"
+#include "shell/trace.h"
+
+namespace {
+bool ParseNumber(const std::string& text, std::uint64_t limit, std::uint64_t& value) {
+  if (text.empty() || text.size() > 10) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value <= limit;
+}
+
+// The file's text, or a one-line error (exit code 2) when it cannot be read.
+std::string ReadScript(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) throw CommandLineError("cannot read script " + path);
+  std::string text;
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw CommandLineError("cannot read script " + path);
+  return text;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw CommandLineError("option " + option + " needs a value");
+      return argv[++i];
+    };
+    std::uint64_t number = 0;
+    if (option == "--headless") {
+      cl.headless = true;
+    } else if (option == "--script") {
+      cl.scriptPath = value();
+    } else if (option == "--record") {
+      cl.recordPath = value();
+    } else if (option == "--trace") {
+      cl.tracePath = value();
+    } else if (option == "--wav") {
+      cl.wavPath = value();
+    } else if (option == "--seed") {
+      const std::string text = value();
+      if (!ParseNumber(text, 0xFFFFFFFFu, number)) throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
+      cl.seed = static_cast<std::uint32_t>(number);
+    } else if (option == "--adapter") {
+      cl.adapter = value();
+      if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
+        throw CommandLineError("--adapter takes vga, ega or none, not \"" + cl.adapter + "\"");
+    } else if (option == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (option == "--scale") {
+      const std::string text = value();
+      if (!ParseNumber(text, 16, number) || number == 0) throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
+      cl.scale = static_cast<int>(number);
+    } else if (option == "--help" || option == "-h") {
+      cl.help = true;
+    } else if (option == "--version") {
+      cl.version = true;
+    } else {
+      throw CommandLineError("unknown option " + option);
+    }
+  }
+  if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
+  return cl;
+}
+
+std::string UsageText() {
+  return "Usage: rimblaze [options]\n"
+         "One-on-one basketball against the computer.\n"
+         "\n"
+         "  --headless         run without a window (game time only, no sleeping)\n"
+         "  --script FILE      play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
+         "                     \"<ms> type <text>\", \"<ms> shot <file.png>\", \"<ms> quit\")\n"
+         "  --record FILE      write this session's keys as a script to FILE (window only)\n"
+         "  --trace FILE       write one line per match event to FILE\n"
+         "  --seed N           fix the random stream\n"
+         "  --wav FILE         render the speaker into FILE (headless)\n"
+         "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
+         "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
+         "  --scale N          window at N times the screen (default: the largest that fits)\n"
+         "  --help             this text\n"
+         "  --version          the version\n";
+}
+
+int RunProgram(int argc, const char* const* argv) {
+  CommandLine cl;
+  std::string scriptText;
+  std::unique_ptr<Host> host;
+  try {
+    cl = ParseCommandLine(argc, argv);
+    if (cl.help) {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    }
+    if (cl.version) {
+      std::puts("RimBlaze 1.0.0");
+      return 0;
+    }
+    if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
+    if (cl.headless) {
+      HeadlessOptions options;
+      options.scriptText = scriptText;
+      options.scriptName = cl.scriptPath;
+      options.wavPath = cl.wavPath;
+      options.quitWhenScriptEnds = true;
+      host = MakeHeadlessHost(options);
+    } else {
+      SdlOptions options;
+      options.scale = cl.scale;
+      options.fullscreen = cl.fullscreen;
+      options.recordPath = cl.recordPath;
+      options.scriptText = scriptText;
+      options.scriptName = cl.scriptPath;
+      host = MakeSdlHost(options);
+    }
+    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw CommandLineError("cannot create trace " + cl.tracePath);
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
+  }
+
+  SetHost(std::move(host));
+  InstallQuitSignals();
+  if (cl.seed) FixRandomSeed(*cl.seed);
+  SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
+
+  int code = 0;
+  try {
+    try {
+      code = RunGame();
+    } catch (const std::bad_alloc&) {
+      RunError(ErrOutOfMemory, "cannot take memory", RunErrorText(ErrOutOfMemory));
+    }
+  } catch (const ProgramHalt& halt) {
+    code = halt.code;
+  }
+  RunExitProcs();
+  TraceClose();
+  if (Host* current = CurrentHost()) current->Finish(GameClockMs());
+  SetHost(nullptr);
+  return code;
+}
