@@ -2,8 +2,11 @@
 // what the game did with time and the speaker, a scripted player, and a random-key player.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "play/contact.h"
+#include "play/court.h"
 #include "play/cpu.h"
 #include "play/dribble.h"
 #include "play/human.h"
@@ -31,12 +36,15 @@ class QuietHost : public Host {
   std::vector<WaitSeen> waits;
   std::vector<std::pair<std::uint32_t, double>> speaker;
   bool record = true;
+  // Called at the start of every wait, to look at the screen while the game pauses.
+  std::function<void(std::uint32_t from, std::uint32_t until)> onWait;
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
   void Present() override {}
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     if (record) waits.push_back({nowMs, untilMs, MatchState.BallY});
+    if (onWait) onWait(nowMs, untilMs);
   }
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { Keys(nowMs, out); }
   void SetSpeaker(std::uint32_t nowMs, double hz) override {
@@ -90,8 +98,9 @@ class ScriptedPlayerHost : public QuietHost {
     Want(ScanRight, m.HumanX < goalX - 6, out);
     Want(ScanUp, m.HumanY > goalY + 6, out);
     Want(ScanDown, m.HumanY < goalY - 6, out);
-    // A tap of Enter once he is near the hoop: pressed now, released a little later.
-    const bool shoot = m.BallOwner == 0 && m.HumanY <= 230 && nowMs - lastTap_ >= 80;
+    // A tap of Enter once he is near the hoop, or when the computer closes in on him.
+    const bool pressed = std::abs(m.HumanX - m.CpuX) < 80 && std::abs(m.HumanY - m.CpuY) < 100;
+    const bool shoot = m.BallOwner == 0 && (m.HumanY <= 230 || pressed) && nowMs - lastTap_ >= 80;
     if (shoot) lastTap_ = nowMs;
     Want(ScanEnter, shoot, out);
   }
@@ -113,7 +122,7 @@ class RandomKeyHost : public QuietHost {
     while (nowMs >= next_) {
       const std::uint8_t key = kKeys[rng_() % 6];
       Want(key, rng_() % 2 == 0, out);
-      next_ += 5 + rng_() % 300;
+      next_ += static_cast<std::uint32_t>(5 + rng_() % 300);
     }
   }
 
@@ -135,6 +144,14 @@ inline void StartWithHost(std::unique_ptr<Host> host, std::uint32_t seed) {
   SetGraphMode(ModeVgaHi);
   BuildAllSprites();
   InstallKeyboard();
+}
+
+// Leaves graphics mode, removes the keyboard hook and drops the host.
+inline void StopWithHost() {
+  Silence();
+  CloseGraph();
+  if (KeyboardInstalled()) RemoveKeyboard();
+  SetHost(nullptr);
 }
 
 // One tick of play in the loop's order, with its trace line: the computer, its drawing and contact,
@@ -165,4 +182,37 @@ inline bool PlayOneTick(bool endScreens = true) {
     }
   }
   return true;
+}
+
+// The six settings of one match, as the title screen would leave them.
+struct MatchSettings {
+  std::int16_t playTo = 21, speed = 4, skill = 2;
+  std::uint8_t outs = 0, sound = 1;
+};
+
+// Plays one whole match from the court set-up to the end screens with the given player, writing the
+// trace to tracePath (none when empty). Returns the number of ticks, or -1 when maxTicks ran out first.
+inline long PlayMatch(std::unique_ptr<Host> host, std::uint32_t seed, const MatchSettings& s,
+                      const std::string& tracePath, long maxTicks = 200000) {
+  StartWithHost(std::move(host), seed);
+  auto& m = MatchState;
+  m.PlayTo = s.playTo;
+  m.Speed = s.speed;
+  m.CpuSkill = s.skill;
+  m.WinnersOuts = s.outs;
+  m.SoundOn = s.sound;
+  m.PlayerName = "PLAYER";
+  SetUpCourt();
+  if (!tracePath.empty()) TraceOpen(tracePath);
+  TraceMatchStart();
+  long ticks = 0;
+  while (PlayOneTick()) {
+    if (++ticks > maxTicks) {
+      ticks = -1;
+      break;
+    }
+  }
+  TraceClose();
+  StopWithHost();
+  return ticks;
 }
