@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct PercentCase {
   std::int16_t made, attempts;
   const char* text;
 };
+
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.made << " of " << c.attempts; }
 
 class Percent : public ::testing::TestWithParam<PercentCase> {};
 
@@ -77,10 +80,11 @@ class EndScreensTest : public ScreenTest {
   std::uint32_t returnedAt_ = 0;
 };
 
+// The colours the player sees, both passes: 20 shows as red (4) and 19 as cyan (3).
 std::vector<int> ExpectedFlash() {
-  std::vector<int> colours;
-  for (int pass = 1; pass <= 2; ++pass)
-    for (int j = 1; j <= 19; ++j) colours.push_back(GameOverFlashColour(j) & 15);
+  const std::vector<int> pass = {4, 0, 3, 0, 5, 0, 7, 0, 9, 0, 11, 0, 13, 0, 15, 0, 4, 0, 3};
+  std::vector<int> colours = pass;
+  colours.insert(colours.end(), pass.begin(), pass.end());
   return colours;
 }
 
@@ -123,6 +127,8 @@ struct WaitCase {
   std::uint32_t statisticsAt;  // when the statistics screen is first on screen
   std::uint32_t returnedAt;
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.what; }
 
 class EndScreenWaits : public EndScreensTest, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/runtime.h"
@@ -26,6 +27,8 @@ struct NameCase {
 std::string Line(std::uint32_t offset, const std::string& what) {
   return std::to_string(NameKeysMs + offset) + " " + what + "\n";
 }
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
 class NameEntry : public ScreenTest, public ::testing::WithParamInterface<NameCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "platform/graph.h"
@@ -28,6 +29,8 @@ struct HeldArrowCase {
   std::int16_t expected;
   int steps;  // steps actually taken (the pauses seen)
 };
+
+void PrintTo(const HeldArrowCase& c, std::ostream* os) { *os << c.key << " held " << c.passes << " passes"; }
 
 class PlayToHeldArrow : public TitleOptionsTest, public ::testing::WithParamInterface<HeldArrowCase> {};
 
@@ -95,6 +98,10 @@ struct ToggleCase {
   std::uint8_t expectedOuts;
   std::uint8_t expectedSound;
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+  *os << c.key << " held " << c.passes << " passes on option " << c.optionsBefore + 1;
+}
 
 class ToggleHeld : public TitleOptionsTest, public ::testing::WithParamInterface<ToggleCase> {};
 
