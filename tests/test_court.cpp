@@ -108,15 +108,16 @@ class CourtTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(TipOffTune, EighteenNotesOfThirtyTwoUnits) {
-  int units = 0;
-  for (const TuneNote& n : TipOffTune) {
-    units += n.Units;
-    EXPECT_TRUE(n.Hz == 150 || n.Hz == 200 || n.Hz == 250 || n.Hz == 300);
+// The tune as it is played: two phrases of nine notes, the second ending a fifth higher.
+constexpr std::pair<int, int> Tune[18] = {{200, 2}, {200, 1}, {200, 1}, {200, 2}, {200, 1}, {200, 1},
+                                          {200, 2}, {250, 2}, {150, 4}, {200, 2}, {200, 1}, {200, 1},
+                                          {200, 2}, {200, 1}, {200, 1}, {200, 2}, {250, 2}, {300, 4}};
+
+TEST(TipOffTune, HoldsTheEighteenNotesInPlayingOrder) {
+  for (std::size_t i = 0; i < 18; ++i) {
+    EXPECT_EQ(TipOffTune[i].Hz, Tune[i].first) << "note " << i + 1;
+    EXPECT_EQ(TipOffTune[i].Units, Tune[i].second) << "note " << i + 1;
   }
-  EXPECT_EQ(units, 32);
-  EXPECT_EQ(TipOffTune[8].Hz, 150);
-  EXPECT_EQ(TipOffTune[17].Hz, 300);
 }
 
 TEST_F(CourtTest, ResetsTheMatchPartAndKeepsTheRest) {
@@ -252,10 +253,10 @@ TEST_F(CourtTest, TuneSoundsItsNotesOnTheGameClockBeforeThePlayersAppear) {
   ASSERT_EQ(speaker.size(), 36u);
   std::uint32_t t = 0;
   for (std::size_t i = 0; i < 18; ++i) {
-    const TuneNote& n = TipOffTune[i];
     EXPECT_EQ(speaker[2 * i].first, t) << "note " << i + 1;
-    EXPECT_NEAR(speaker[2 * i].second, n.Hz, 0.5) << "note " << i + 1;
-    t += n.Units * 130u;
+    // The timer divides 1193181 Hz by a whole number, so the note sounds a little off its nominal Hz.
+    EXPECT_NEAR(speaker[2 * i].second, Tune[i].first, 0.5) << "note " << i + 1;
+    t += static_cast<std::uint32_t>(Tune[i].second) * 130u;
     EXPECT_EQ(speaker[2 * i + 1].first, t) << "silence after note " << i + 1;
     EXPECT_EQ(speaker[2 * i + 1].second, 0.0);
   }

@@ -111,7 +111,7 @@ TEST_F(CourtPicture, ThreeIsDrawnOnBlackAndTheNamesShow) {
 }
 
 TEST_F(CourtPicture, ThreePointLineLiesUnderTheFeetWhereTheZoneFlips) {
-  // Every place a human can stand, with each neighbour one pixel right and one pixel down.
+  // Every place a human can stand, with its neighbours one pixel right and one pixel down.
   int flips = 0;
   for (int y = FloorTop; y <= GetMaxY() - 64; ++y) {
     for (int x = 22; x <= GetMaxX() - 53; ++x) {
@@ -119,7 +119,8 @@ TEST_F(CourtPicture, ThreePointLineLiesUnderTheFeetWhereTheZoneFlips) {
       for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
         if (nx > GetMaxX() - 53 || ny > GetMaxY() - 64 || InThreeZone(nx, ny) == here) continue;
         ++flips;
-        const bool painted = At(x + 16, y + 63) == CourtLineColour || At(nx + 16, ny + 63) == CourtLineColour;
+        // The line covers the feet on both sides of the flip, so a player sees which side he is on.
+        const bool painted = At(x + 16, y + 63) == CourtLineColour && At(nx + 16, ny + 63) == CourtLineColour;
         ASSERT_TRUE(painted) << "zone flips between " << x << "," << y << " and " << nx << "," << ny;
       }
     }
