@@ -69,30 +69,33 @@ void Outline(int x1, int y1, int x2, int y2) {
   graph_kernel::DrawLine(x1, y2, x1, y1, s.colour, s.lineThickness);
 }
 
-// One ring of the midpoint algorithm: eight-fold symmetric and closed.
+// One ring: the pixels whose distance from the centre rounds to r, i.e. r - 1/2 <= d < r + 1/2.
+// Such rings are closed and eight-fold symmetric, and neighbouring radii tile the plane without
+// gaps, so circles of radius 1, 2, 3 ... around one centre fill a solid disc (the ball is drawn so).
 void Ring(int cx, int cy, int r, std::uint8_t colour) {
   if (r <= 0) {
     Plot(cx, cy, colour);
     return;
   }
-  int x = r;
-  int y = 0;
-  int d = 1 - r;
-  while (y <= x) {
-    Plot(cx + x, cy + y, colour);
-    Plot(cx - x, cy + y, colour);
-    Plot(cx + x, cy - y, colour);
-    Plot(cx - x, cy - y, colour);
-    Plot(cx + y, cy + x, colour);
-    Plot(cx - y, cy + x, colour);
-    Plot(cx + y, cy - x, colour);
-    Plot(cx - y, cy - x, colour);
-    ++y;
-    if (d < 0) {
-      d += 2 * y + 1;
-    } else {
-      --x;
-      d += 2 * (y - x) + 1;
+  // Four times the squared distance, in 64 bits: radii reach 65535.
+  const long long inner = (2LL * r - 1) * (2LL * r - 1);
+  const long long outer = (2LL * r + 1) * (2LL * r + 1);
+  auto dist4 = [](long long x, long long y) { return 4 * (x * x + y * y); };
+  int xOut = r;  // the largest x of the row inside the outer edge
+  int xIn = r;   // the smallest x of the row on or outside the inner edge
+  for (int y = 0;; ++y) {
+    while (xOut >= 0 && dist4(xOut, y) >= outer) --xOut;
+    while (xIn > 0 && dist4(xIn - 1, y) >= inner) --xIn;
+    if (y > xOut) break;
+    for (int x = std::max(xIn, y); x <= xOut; ++x) {
+      Plot(cx + x, cy + y, colour);
+      Plot(cx - x, cy + y, colour);
+      Plot(cx + x, cy - y, colour);
+      Plot(cx - x, cy - y, colour);
+      Plot(cx + y, cy + x, colour);
+      Plot(cx - y, cy + x, colour);
+      Plot(cx + y, cy - x, colour);
+      Plot(cx - y, cy - x, colour);
     }
   }
 }

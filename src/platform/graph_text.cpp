@@ -86,18 +86,19 @@ long long StrokeUnits(const font_data::StrokeFont& font, const std::string& text
 
 int BitmapMagnification() { return std::max<int>(K().s.charSize, 1); }
 
-// Where the text's left edge and its top (the capital's top for stroked fonts) go.
-void Origin(int x, int y, int width, int height, int& left, int& top) {
+// Where the text's left edge and its top go. lastRow is the row of the text's bottom below its
+// top (the bitmap cell's last row, the stroked capital's baseline), which bottom justification puts on y.
+void Origin(int x, int y, int width, int height, int lastRow, int& left, int& top) {
   const auto& s = K().s;
   left = s.justH == 1 ? x - width / 2 : s.justH == 2 ? x - width : x;
-  top = s.justV == 1 ? y - height / 2 : s.justV == 0 ? y - height + 1 : y;
+  top = s.justV == 1 ? y - height / 2 : s.justV == 0 ? y - lastRow : y;
 }
 
 void DrawBitmapText(int x, int y, const std::string& text) {
   const int n = BitmapMagnification();
   const long long width = 8LL * n * static_cast<long long>(text.size());
   int left = 0, top = 0;
-  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), 8 * n, left, top);
+  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), 8 * n, 8 * n - 1, left, top);
   const std::uint8_t colour = K().s.colour;
   long long cellLeft = left;
   for (const char ch : text) {
@@ -126,7 +127,7 @@ void DrawStrokeText(int index, int x, int y, const std::string& text) {
   const long long width = Round(static_cast<double>(StrokeUnits(font, text)) * layout.sx);
   const int height = Round((font.baseline - font.capTop) * layout.sy);
   int left = 0, top = 0;
-  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), height, left, top);
+  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), height, height, left, top);
   const std::uint8_t colour = K().s.colour;
   long long pen = 0;  // font units from the text's left edge
   for (const char ch : text) {
