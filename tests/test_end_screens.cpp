@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WaitCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(EndScreensTest, ScreensAsThePlayerSeesThem) {
-  Run("2450 shot " + Png("end_gameover_flash.png") + "\n2700 shot " + Png("end_gameover.png") +
+  Run("2410 shot " + Png("end_gameover_flash.png") + "\n2700 shot " + Png("end_gameover.png") +
           "\n3000 press Enter\n3100 shot " + Png("end_statistics.png") + "\n3200 press Space\n",
       1);
   EXPECT_EQ(returnedAt_, 3200u);
@@ -164,6 +164,24 @@ TEST_F(EndScreensTest, ScreensAsThePlayerSeesThem) {
   EXPECT_EQ(page[3 * ScreenWidth + 300], 9);
   EXPECT_EQ(page[30 * ScreenWidth + 630], 1);
   EXPECT_EQ(page[200 * ScreenWidth + 319], 9);
+}
+
+TEST_F(EndScreensTest, WidestNameAndScoresStayInsideTheirColumn) {
+  RecordingHost& host = Start("2700 shot " + Png("end_gameover_widest.png") + "\n3000 press Enter\n3100 shot " +
+                              Png("end_statistics_widest.png") + "\n3200 press Space\n");
+  FillFinishedMatch(0);
+  MatchState.PlayerName = "WMWMWM";
+  MatchState.HumanScore = 202;
+  MatchState.CpuScore = 200;
+  MatchState.FieldGoals[SideHuman] = {188, 101};
+  MatchState.Steals[SideCpu] = 188;
+  int headingLitBeyondDivider = -1;
+  host.onAdvance = [&](std::uint32_t now, std::uint32_t) {
+    // The left heading ends before the dividers at x 315 to 320 (drawn 3 thick around 316 and 319).
+    if (now == 3100) headingLitBeyondDivider = static_cast<int>(ColoursIn(300, 8, 314, 57).size());
+  };
+  ShowGameOver();
+  EXPECT_EQ(headingLitBeyondDivider, 1) << "only the band's blue between the heading and the divider";
 }
 
 }  // namespace
