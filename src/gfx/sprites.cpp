@@ -46,8 +46,10 @@ void BuildBall() {
   MatchState.BallImage = BufferFor(1, 1, 17, 17);
   GetImage(1, 1, 17, 17, MatchState.BallImage);
 
-  // The mask: a white square, blackened on every ball pixel and its four neighbours. The white comes
-  // from the fill in force at start-up (solid white); nothing has set a fill style before this.
+  // The mask: a white square, blackened on every ball pixel and its four neighbours. The white is the
+  // fill in force at start-up (solid white); setting it here keeps the mask right even if something
+  // drew with another fill first, and leaves the fill as start-up has it.
+  SetFillStyle(1, 15);
   Bar(49, 1, 70, 20);
   for (int x = 1; x <= 17; ++x) {
     for (int y = 1; y <= 17; ++y) {

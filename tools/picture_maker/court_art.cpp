@@ -99,11 +99,11 @@ void Floor() {
   FillBox(0, FloorTop, 639, 479, 6);
   for (int x = 0; x < 640; x += 16) {
     // Grain along each board: short light and dark streaks.
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < 11; ++k) {
       const int gx = x + 2 + ArtRandom(13);
       const int gy = FloorTop + ArtRandom(480 - FloorTop);
       const int len = 4 + ArtRandom(14);
-      DrawLine(gx, gy, gx, std::min(479, gy + len), ArtRandom(2) == 0 ? 8 : 14);
+      DrawLine(gx, gy, gx, std::min(479, gy + len), ArtRandom(5) < 2 ? 14 : 8);
     }
     DrawLine(x, FloorTop, x, 479, 8);
     for (int y = FloorTop + (x * 7) % 90; y <= 479; y += 90) DrawLine(x, y, x + 15, y, 8);
@@ -172,8 +172,12 @@ void Boundary() {
 // The backboard on its stanchion, the rim and the net through which a scored ball drops.
 void Basket() {
   // The stanchion behind the baseline, padded at the foot.
-  FillBox(314, BackboardBottom, 326, 190, 7);
-  DrawLine(314, BackboardBottom, 314, 190, 8);
+  // A shadow behind the net so its strings stand out from the crowd; the pole shows below it.
+  FillPolygon({{RimCentreX - RimHalfWidth - 1, RimY}, {RimCentreX + RimHalfWidth + 2, RimY},
+               {RimCentreX + 15, NetBottomY + 2}, {RimCentreX - 14, NetBottomY + 2}},
+              0);
+  FillBox(314, NetBottomY + 3, 326, 190, 7);
+  DrawLine(314, NetBottomY + 3, 314, 190, 8);
   FillBox(292, 188, 348, BaselineY - 3, 1);
   FillBox(292, 188, 348, 192, 9);
   // The board: white with a red frame and the target square above the rim.
