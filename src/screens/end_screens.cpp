@@ -90,8 +90,8 @@ void ShowGameOver() {
   SetTextStyle(1, 0, 0);
   SetColor(15);
   OutTextXY(cx, 240, "Final Score");
-  OutTextXY(cx, 280,
-            MatchState.PlayerName + ": " + IntToStr(MatchState.HumanScore) + "   CPU: " + IntToStr(MatchState.CpuScore));
+  const std::string score = ": " + IntToStr(MatchState.HumanScore) + "   CPU: " + IntToStr(MatchState.CpuScore);
+  OutTextXY(cx, 280, MatchState.PlayerName + score);
   SetTextStyle(8, 0, 2);
   SetColor(14);
   OutTextXY(cx, 420, "Press <Enter> to View Stats");

@@ -43,8 +43,9 @@ std::string SkillText(std::int16_t skill) { return NameOf(SkillNames, skill); }
 std::string YesNoText(std::int16_t flag) { return flag != 0 ? "Yes" : "No"; }
 std::string OnOffText(std::int16_t flag) { return flag != 0 ? "On" : "Off"; }
 
-std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::int16_t value,
-                               std::int16_t low, std::int16_t high, std::uint32_t pause, ValueText text) {
+std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
+                               std::int16_t value, std::int16_t low, std::int16_t high, std::uint32_t pause,
+                               ValueText text) {
   ShowOption(label, x, valueX, y, text(value));
   while (KeyHit[ScanEnter] != 1) {
     const bool up = IncreaseHeld();
@@ -68,8 +69,8 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
   return value;
 }
 
-std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::uint8_t flag,
-                             ValueText text) {
+std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
+                             std::uint8_t flag, ValueText text) {
   ShowOption(label, x, valueX, y, text(flag));
   while (KeyHit[ScanEnter] != 1) {
     if (!AnyArrowHeld()) {

@@ -27,16 +27,18 @@ std::string SkillText(std::int16_t skill);   // 1 "Hard", 2 "Medium", 3 "Easy"
 std::string YesNoText(std::int16_t flag);    // 0 "No", 1 "Yes"
 std::string OnOffText(std::int16_t flag);    // 0 "Off", 1 "On"
 
-// Shows the label at x and the value at valueX on row y, then runs stepping passes until Enter is hit; returns the value
-// confirmed. The arrows held step it by one per pass between low and high, with pause after each step.
-std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::int16_t value,
-                               std::int16_t low, std::int16_t high, std::uint32_t pause, ValueText text);
+// Shows the label at x and the value at valueX on row y, then runs stepping passes until Enter is hit;
+// returns the value confirmed. The arrows held step it by one per pass between low and high, with pause
+// after each step.
+std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
+                               std::int16_t value, std::int16_t low, std::int16_t high, std::uint32_t pause,
+                               ValueText text);
 // Shows the label and the flag, then runs toggle passes until Enter is hit; any arrow held flips the
 // flag once per pass. Returns the flag confirmed.
-std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::uint8_t flag,
-                             ValueText text);
+std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
+                             std::uint8_t flag, ValueText text);
 
-// Reads "player", shows the label at x and the name at nameX on row y and lets the player type a new name on the console;
-// writes "player" again only when something was typed. Called with the keyboard hook installed,
+// Reads "player", shows the label at x and the name at nameX on row y and lets the player type a new
+// name on the console; writes "player" again only when something was typed. Called with the keyboard hook installed,
 // returns with it installed again (tables cleared).
 void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y);
