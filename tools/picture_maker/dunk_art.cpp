@@ -44,8 +44,8 @@ void Arena() {
   FillBox(0, 0, 639, 90, 0);
   for (int beam = 0; beam < 3; ++beam) {
     const int top = 120 + beam * 200;
-    for (int y = 0; y <= 400; ++y) {
-      const int half = 10 + y / 3;
+    for (int y = 90; y <= 400; ++y) {
+      const int half = 12 + (y - 90) / 3;
       for (int x = top - half; x <= top + half; ++x) {
         if (x >= 0 && x < 640 && (x + 2 * y) % 3 == 0 && GetPixel(I16(x), I16(y)) != 9) PutPixel(I16(x), I16(y), 9);
       }
