@@ -184,4 +184,18 @@ TEST_F(EndScreensTest, WidestNameAndScoresStayInsideTheirColumn) {
   EXPECT_EQ(headingLitBeyondDivider, 1) << "only the band's blue between the heading and the divider";
 }
 
+TEST_F(EndScreensTest, OnTheShorterScreenTheFrameFitsAndTheWaitsWorkAlike) {
+  RecordingHost& host = Start("2700 shot " + Png("end_gameover_350.png") + "\n3000 press Enter\n3100 shot " +
+                              Png("end_statistics_350.png") + "\n3200 press Space\n");
+  SetGraphMode(ModeEgaHi);
+  ASSERT_EQ(GetMaxY(), 349);
+  FillFinishedMatch(1);
+  ShowGameOver();
+  EXPECT_EQ(GameClockMs(), 3200u);
+  const std::uint8_t* page = PagePixels(VisualPage());
+  EXPECT_EQ(page[349 * ScreenWidth + 639], 11) << "the outer border runs along the last row";
+  EXPECT_EQ(page[346 * ScreenWidth + 300], 9) << "the inner border three rows above it";
+  EXPECT_FALSE(host.tones.empty());
+}
+
 }  // namespace
