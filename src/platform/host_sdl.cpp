@@ -21,6 +21,7 @@
 
 namespace {
 constexpr std::int64_t FrameNs = 16'666'667;  // presents follow the display's usual 60 Hz
+constexpr std::int64_t PumpGapNs = 1'900'000;  // events are fetched at least every 2 ms
 
 class SdlHost final : public Host {
  public:
@@ -153,6 +154,11 @@ class SdlHost final : public Host {
   }
 
   void Pump() {
+    // The idle poll moves the clock a millisecond at a time; asking the window system every other
+    // millisecond keeps keys prompt and the waiting cheap.
+    const std::int64_t now = MonotonicNs();
+    if (now - lastPumpNs_ < PumpGapNs) return;
+    lastPumpNs_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
       switch (e.type) {
@@ -290,6 +296,7 @@ class SdlHost final : public Host {
   std::vector<std::uint32_t> argb_;
   bool dirty_ = true;
   std::int64_t lastShownNs_ = 0;
+  std::int64_t lastPumpNs_ = 0;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
   bool lastDownRepeated_ = false;

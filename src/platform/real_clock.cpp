@@ -27,6 +27,10 @@ void RealPacer::Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::
     anchorNs_ = now - static_cast<std::int64_t>(fromMs) * 1'000'000;
   }
   const std::int64_t deadline = DeadlineNs(untilMs);
+  if (deadline - now <= LeadNs) {
+    pump();
+    return;
+  }
   for (;;) {
     pump();
     now = MonotonicNs();

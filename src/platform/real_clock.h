@@ -13,6 +13,9 @@ class RealPacer {
   static constexpr std::int64_t PumpEveryNs = 2'000'000;
   // Falling further behind than this (a stalled machine, a dragged window) starts the deadlines afresh.
   static constexpr std::int64_t MaxLagNs = 100'000'000;
+  // Game time may run this far ahead of real time: a busy-wait's one-millisecond polls then sleep
+  // in pairs, halving the wake-ups, while the clock never leads the wall by more than a millisecond.
+  static constexpr std::int64_t LeadNs = 1'000'000;
   // Sleeps until game time untilMs is due in real time, calling pump at least every 2 ms.
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<void()>& pump);
   // The real time at which game time ms is due (after the first Advance).
