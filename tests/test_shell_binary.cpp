@@ -1,0 +1,165 @@
+// The program as a player starts it: exit codes, messages, the farewell, and a scripted run from
+// the title through a match to the prompt, all headless on the game clock.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A folder to play in: the two pictures and a name file, as the game expects beside it.
+fs::path GameFolder(const std::string& name, bool withFiles = true) {
+  const fs::path dir = fs::path(ArtifactPath("runs")) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  if (withFiles) {
+    for (const char* picture : {"court.scn", "dunk.scn"})
+      fs::copy_file(fs::path(RIMBLAZE_BUILD_DIR) / picture, dir / picture);
+    Put(dir / "player", "AL");
+  }
+  return dir;
+}
+
+RunResult RunGameBinary(const fs::path& dir, const std::string& args, const std::string& env = "") {
+  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" RIMBLAZE_BINARY "' " + args +
+                          " >stdout.txt 2>stderr.txt </dev/null";
+  const int status = std::system(cmd.c_str());
+  RunResult r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = Slurp(dir / "stdout.txt");
+  r.err = Slurp(dir / "stderr.txt");
+  return r;
+}
+
+const char* const Farewell =
+    "Thanks for playing RimBlaze!\n"
+    "Please report any comments/bugs/suggestions to the author:\n"
+    "https://rimblaze.example.org/\n"
+    "\n";
+
+// Takes every option as it comes, types a name, plays a little and leaves with Esc, then "n".
+const char* const ToThePromptAndOut =
+    "# the five options, each taken with Enter\n"
+    "5000 tap Enter\n5200 tap Enter\n5400 tap Enter\n5600 tap Enter\n5800 tap Enter\n"
+    "6000 type jordan\n6600 tap Enter\n"
+    "14000 press Left\n15000 release Left\n15100 tap Ctrl\n"
+    "20000 tap Esc\n"
+    "22000 shot prompt.png\n"
+    "22500 tap n\n";
+}  // namespace
+
+TEST(Program, ExitCodesAndMessagesOfTheCommandLine) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* out;  // exactly
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --adapter none", 4, "EGA or VGA graphics card not found. Program terminated.\n", ""},
+      {"--version", 0, "RimBlaze 1.0.0\n", ""},
+      {"--bogus", 2, "", "rimblaze: unknown option --bogus\n"},
+      {"--headless --seed x", 2, "", "rimblaze: --seed needs a number 0 to 4294967295, not \"x\"\n"},
+      {"--scale 0", 2, "", "rimblaze: --scale needs a number 1 to 16, not \"0\"\n"},
+      {"--adapter cga", 2, "", "rimblaze: --adapter takes vga, ega or none, not \"cga\"\n"},
+      {"--headless --script", 2, "", "rimblaze: option --script needs a value\n"},
+      {"--headless --script missing.txt", 2, "", "rimblaze: cannot read script missing.txt\n"},
+      {"--headless --record r.txt", 2, "", "rimblaze: --record needs the window (drop --headless)\n"},
+  };
+  const fs::path dir = GameFolder("exit_codes");
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+  const RunResult help = RunGameBinary(dir, "--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Usage: rimblaze [options]"), std::string::npos);
+  EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
+}
+
+TEST(Program, AMalformedScriptLineIsNamedBeforeGraphicsMode) {
+  const fs::path dir = GameFolder("bad_script");
+  Put(dir / "bad.txt", "# fine so far\n10 tap Enter\n20 hop Enter\n");
+  const RunResult r = RunGameBinary(dir, "--headless --script bad.txt");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "rimblaze: bad.txt:3: unknown verb \"hop\"\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Program, ADisplayThatCannotBeOpenedEndsWithItsMessageAndCodeZero) {
+  const fs::path dir = GameFolder("no_display");
+  const RunResult r = RunGameBinary(dir, "", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Graphics initialization failed.\n");
+}
+
+TEST(Program, AMissingPictureIsARunTimeStopWithItsCode) {
+  const fs::path dir = GameFolder("no_pictures", false);
+  Put(dir / "player", "AL");
+  const RunResult r = RunGameBinary(dir, "--headless --script s.txt", "");
+  EXPECT_EQ(r.code, 2);  // the script file is missing too, which is named first
+  Put(dir / "s.txt", "100000 quit\n");
+  const RunResult stop = RunGameBinary(dir, "--headless --script s.txt");
+  EXPECT_EQ(stop.code, 2);
+  EXPECT_EQ(stop.err, "Runtime error 2: cannot open dunk.scn: file not found\n");
+  EXPECT_EQ(stop.out, "") << "no farewell after a run-time stop";
+}
+
+TEST(Program, AScriptedRunReachesThePromptAndSaysGoodbye) {
+  const fs::path dir = GameFolder("to_the_prompt");
+  Put(dir / "s.txt", ToThePromptAndOut);
+  const RunResult r = RunGameBinary(dir, "--headless --script s.txt --seed 5 --trace trace.txt --wav sound.wav");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, Farewell);
+  EXPECT_EQ(r.err, "");
+  const std::string trace = Slurp(dir / "trace.txt");
+  EXPECT_EQ(trace.rfind("match playto=21 speed=4 skill=2 outs=0 sound=1 name=JORDAN\ntick n=1 t=", 0), 0u) << trace;
+  EXPECT_EQ(trace.find("\nend "), std::string::npos) << "a match left with Esc has no end line";
+  EXPECT_EQ(Slurp(dir / "player"), "JORDAN");
+  EXPECT_TRUE(fs::exists(dir / "prompt.png"));
+  EXPECT_GT(fs::file_size(dir / "sound.wav"), 44u + 2u * 44100u * 10u) << "the tunes of the title and the court";
+
+  // The same script and seed give the same match, to the line.
+  Put(dir / "player", "AL");
+  const RunResult again = RunGameBinary(dir, "--headless --script s.txt --seed 5 --trace trace2.txt");
+  EXPECT_EQ(again.code, 0);
+  EXPECT_EQ(Slurp(dir / "trace2.txt"), trace);
+}
+
+TEST(Program, TheEgaAdapterGivesThe350LineMode) {
+  const fs::path dir = GameFolder("ega");
+  Put(dir / "s.txt", "3500 shot ega.png\n3600 quit\n");
+  const RunResult r = RunGameBinary(dir, "--headless --adapter ega --script s.txt");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "") << "a closed window ends the game without the farewell";
+  const std::string png = Slurp(dir / "ega.png");
+  ASSERT_GT(png.size(), 24u);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(png[i])); };
+  EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 640u);
+  EXPECT_EQ((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), 350u);
+}
