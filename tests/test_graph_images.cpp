@@ -197,8 +197,7 @@ TEST_F(GraphImages, BufferWhoseHeaderDisagreesWithItsSizeIsRefused) {
   GetImage(0, 0, 4, 2, good);
   ImageHandle longer = good;
   longer.push_back(1);
-  ImageHandle shorter = good;
-  shorter.pop_back();
+  const ImageHandle shorter(good.begin(), good.end() - 1);
   ImageHandle claimsMore = good;
   claimsMore[1] = 1;  // width 261 in a 19-byte buffer
   const std::vector<ImageHandle> bad = {ImageHandle{}, ImageHandle{0, 0, 0}, longer, shorter, claimsMore,

@@ -2,6 +2,7 @@
 // bits, and coordinates anywhere in the 16-bit range staying on their page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -170,17 +171,24 @@ TEST_F(GraphShapes, AnySixteenBitCoordinateStaysOnItsPage) {
         for (I b : values) {
           PutPixel(a, b, 15);
           (void)GetPixel(a, b);
-          Line(a, b, b, a);
           Bar(a, b, 320, 240);
-          Rectangle(a, b, 100, 100);
-          Bar3D(a, b, 300, 300, 20, true);
           PutImage(a, b, image, XORPut);
           OutTextXY(a, b, "Wide text at the edge");
-          ImageHandle grab(ImageSize(a, b, static_cast<I>(a + 3), static_cast<I>(b + 3)));
-          GetImage(a, b, static_cast<I>(a + 3), static_cast<I>(b + 3), grab);
+          const I a3 = static_cast<I>(std::min(a + 3, int{hi})), b3 = static_cast<I>(std::min(b + 3, int{hi}));
+          ImageHandle grab(ImageSize(a, b, a3, b3));
+          GetImage(a, b, a3, b3, grab);
         }
         Circle(a, a, 700);
         Circle(0, a, static_cast<std::uint16_t>(hi));
+      }
+      // Lines and outlines between the extremes cross or skirt the page at every angle.
+      for (I a : {lo, I{-1}, I{0}, I{479}, I{640}, hi}) {
+        for (I b : {lo, I{-1}, I{0}, I{479}, I{640}, hi}) {
+          Line(a, b, b, a);
+          Line(a, b, 320, 240);
+          Rectangle(a, b, 100, 100);
+          Bar3D(a, b, 300, 300, 20, true);
+        }
       }
       // The other page and the rows the mode does not show are untouched.
       const std::uint8_t* other = PagePixels(1 - page);
