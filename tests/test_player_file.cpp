@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "platform/graph.h"
 #include "platform/runtime.h"
 #include "test_title_support.h"
 
@@ -143,6 +145,35 @@ TEST_F(PlayerFileTest, KeysPressedDuringTheOptionsNeverReachTheName) {
   const TitleResult r = RunTitle();
   EXPECT_EQ(r.playerName, "KEEP");
   EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "KEEP");
+}
+
+// The name row's pixels from x 200 to the right edge, as the visible page shows them now.
+std::vector<std::uint8_t> NameRowPixels(int y) {
+  std::vector<std::uint8_t> row;
+  const std::uint8_t* page = PagePixels(VisualPage());
+  for (int py = y - 20; py <= y + 20; ++py)
+    for (int px = 200; px < ScreenWidth; ++px) row.push_back(page[py * ScreenWidth + px]);
+  return row;
+}
+
+TEST_F(PlayerFileTest, WipingAndBackspaceLeaveNoTraceOfTheOldLetters) {
+  WriteWholeFile(scratch_ / "player", "WWWWWW");
+  RecordingHost& host = Start(Options() + Line(0, "type MAX") + Line(300, "tap Backspace") + Line(1000, "tap Enter"));
+  SetTextStyle(2, 0, 8);
+  const int y = 135 + TextHeight("M") + 25 + 200;
+  std::vector<std::uint8_t> shown;
+  host.onAdvance = [&](std::uint32_t now, std::uint32_t) {
+    if (now == NameKeysMs + 600) shown = NameRowPixels(y);
+  };
+  const TitleResult r = RunTitle();
+  EXPECT_EQ(r.playerName, "MA");
+  // The same name drawn alone on a clear screen.
+  ClearDevice();
+  SetTextStyle(2, 0, 8);
+  SetTextJustify(0, 1);
+  SetColor(10);
+  OutTextXY(260, static_cast<std::int16_t>(y), "MA");
+  EXPECT_EQ(shown, NameRowPixels(y));
 }
 
 }  // namespace
