@@ -309,3 +309,17 @@ TEST(CourtEsc, KeysHitDuringTheTuneDoNotCount) {
   EXPECT_EQ(KeyDown[ScanEsc], 0);
   StopHeadless();
 }
+
+TEST_F(CourtTest, OnTheShorterScreenBothPlayersStartHigher) {
+  SetGraphMode(ModeEgaHi);
+  BuildAllSprites();
+  MatchState.SoundOn = 0;
+  SetUpCourt();
+  const MatchStateRecord& m = MatchState;
+  EXPECT_EQ(GetMaxY(), 349);
+  EXPECT_EQ(m.HumanY, 285);
+  EXPECT_EQ(m.CpuY, 285);
+  EXPECT_EQ(m.BallY, 317);
+  EXPECT_TRUE(FigureAt(219, 285, m.HumanMask, m.HumanFrame[2]));
+  EXPECT_TRUE(FigureAt(409, 285, m.CpuMask, m.CpuFrame[1]));
+}
