@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graph.h"
 #include "test_title_support.h"
@@ -194,6 +196,38 @@ TEST_F(TitleOptionsTest, OtherKeysDoNothingOnTheOptions) {
   EXPECT_EQ(r.cpuSkill, 2);
   EXPECT_EQ(r.winnersOuts, 0);
   EXPECT_EQ(r.soundOn, 1);
+}
+
+// The first row's value area, as the visible page shows it now.
+std::vector<std::uint8_t> PlayToValuePixels(int y0) {
+  std::vector<std::uint8_t> area;
+  const std::uint8_t* page = PagePixels(VisualPage());
+  for (int y = y0 - 15; y <= y0 + 15; ++y)
+    for (int x = 120; x < 320; ++x) area.push_back(page[y * ScreenWidth + x]);
+  return area;
+}
+
+TEST_F(TitleOptionsTest, EachStepLeavesOnlyTheNewValue) {
+  // 21 up to 99 and on to 100: the old digits are erased before the new ones are drawn, even when
+  // the value gains a digit.
+  RecordingHost& host = Start(At(4300, "press Up") + At(4300 + 78 * 120 + 60, "release Up") + FinishFrom(14000, 5));
+  SetTextStyle(2, 0, 8);
+  const int y0 = 135 + TextHeight("M") + 25;
+  std::vector<std::uint8_t> at99, at100;
+  host.onAdvance = [&](std::uint32_t now, std::uint32_t until) {
+    if (until - now == 120 && now == 4300 + 77 * 120) at99 = PlayToValuePixels(y0);
+    if (until - now == 120 && now == 4300 + 78 * 120) at100 = PlayToValuePixels(y0);
+  };
+  const TitleResult r = RunTitle();
+  ASSERT_EQ(r.playTo, 100);
+  for (const auto& [shown, text] : {std::pair{at99, "99"}, std::pair{at100, "100"}}) {
+    ClearDevice();
+    SetTextStyle(2, 0, 8);
+    SetTextJustify(0, 1);
+    SetColor(10);
+    OutTextXY(135, static_cast<std::int16_t>(y0), text);
+    EXPECT_EQ(shown, PlayToValuePixels(y0)) << text;
+  }
 }
 
 }  // namespace
