@@ -17,8 +17,8 @@ std::uint32_t Span(int a, int b) { return static_cast<std::uint32_t>(std::abs(b 
 
 // The pixel bytes an image of the header's size needs; the header gives width - 1 and height - 1.
 std::uint64_t PixelBytesOf(std::span<const std::uint8_t> buffer) {
-  const std::uint64_t width = (buffer[0] | (buffer[1] << 8)) + 1u;
-  const std::uint64_t height = (buffer[2] | (buffer[3] << 8)) + 1u;
+  const std::uint64_t width = std::uint64_t{buffer[0]} + (std::uint64_t{buffer[1]} << 8) + 1;
+  const std::uint64_t height = std::uint64_t{buffer[2]} + (std::uint64_t{buffer[3]} << 8) + 1;
   return width * height;
 }
 
