@@ -146,3 +146,24 @@ TEST_F(PlayTest, HumanShootsFromTheUnboundedPosition) {
   EXPECT_TRUE(m.HumanX == 219 || m.HumanX == 409);
 }
 }  // namespace
+
+namespace {
+// Enter with Down held at the bottom bound: the shot leaves from up to a step below the lowest row, the
+// shooter's frame partly below the screen, and play restarts on the court.
+TEST_F(PlayTest, HumanShootsFromBelowTheBottomBound) {
+  auto& m = MatchState;
+  m.Speed = 6;
+  m.BallOwner = 0;
+  Place(300, 415, 100, 300);
+  KeyDown[ScanDown] = 1;
+  KeyHit[ScanCtrl] = 1;
+  const int step = m.Speed - PeekBelow(2, 9);
+  EXPECT_TRUE(HumanTurn());
+  const FlightResult want = PlotFlight(300, I16(415 + step));
+  EXPECT_EQ(LastFlight().EndX, want.EndX);
+  EXPECT_EQ(LastFlight().EndY, want.EndY);
+  EXPECT_EQ(LastFlight().Steps, want.Steps);
+  EXPECT_EQ(m.HumanY, 415);
+  EXPECT_EQ(m.JustReset, 1);
+}
+}  // namespace

@@ -39,6 +39,37 @@ INSTANTIATE_TEST_SUITE_P(Settings, WholeMatch,
                                            WholeMatchCase{{21, 6, 1, 0, 0}, 3}, WholeMatchCase{{2, 4, 1, 1, 1}, 4},
                                            WholeMatchCase{{50, 6, 3, 1, 0}, 5}));
 
+// A look at play half a minute in: the court, both players drawn at their positions, the ball beside
+// its owner.
+TEST(WholeMatchPicture, PlayersAndBallOnTheCourt) {
+  std::filesystem::current_path(RIMBLAZE_BUILD_DIR);
+  auto player = std::make_unique<ScriptedPlayerHost>();
+  ScriptedPlayerHost* host = player.get();
+  bool taken = false;
+  int flightSteps = 0, pushSteps = 0;
+  host->onWait = [&](std::uint32_t from, std::uint32_t until) {
+    const auto& m = MatchState;
+    // Mid-flight and mid-slide pictures, to look at for trails left behind.
+    if (until - from == 13 && ++flightSteps == 150) WriteVisiblePng(ArtifactPath("whole_match_flight.png"));
+    if (until - from == 45 && ++pushSteps == 8) WriteVisiblePng(ArtifactPath("whole_match_push.png"));
+    if (taken || from < 30000 || until - from != 25) return;
+    taken = true;
+    WriteVisiblePng(ArtifactPath("whole_match_play.png"));
+    // Shirts: light red for the human, blue for the computer, inside their own sprites.
+    auto count = [](int x0, int y0, int w, int h, int colour) {
+      int n = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += GetPixel(I16(x), I16(y)) == colour ? 1 : 0;
+      return n;
+    };
+    EXPECT_GT(count(m.HumanX, m.HumanY, 32, 64, 12), 20);
+    EXPECT_GT(count(m.CpuX, m.CpuY, 32, 64, 1), 20);
+    EXPECT_GT(count(m.BallX, m.BallY, 20, 20, 0), 0) << "the ball's black outline";
+  };
+  PlayMatch(std::move(player), 21, MatchSettings{11, 4, 2, 0, 0}, "");
+  EXPECT_TRUE(taken);
+}
+
 // The same seed and the same player give the same match, line for line.
 TEST(WholeMatchReplay, SameSeedSameMatch) {
   std::filesystem::current_path(RIMBLAZE_BUILD_DIR);

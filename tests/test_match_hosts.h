@@ -1,4 +1,4 @@
-// Hosts and a tick driver for the match tests, the soak and the benchmark: a quiet host that records
+// Hosts and a match driver for the match tests, the soak and the benchmark: a quiet host that records
 // what the game did with time and the speaker, a scripted player, and a random-key player.
 #pragma once
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include "play/cpu.h"
 #include "play/dribble.h"
 #include "play/human.h"
-#include "screens/end_screens.h"
+#include "shell/game.h"
 #include "shell/match_state.h"
 #include "shell/trace.h"
 
@@ -154,36 +154,6 @@ inline void StopWithHost() {
   SetHost(nullptr);
 }
 
-// One tick of play in the loop's order, with its trace line: the computer, its drawing and contact,
-// the human, his drawing and contact, the dribble, then the end test (the end screens, or just
-// GameOver when they are not wanted). False when Esc or the end of the match stops play.
-inline bool PlayOneTick(bool endScreens = true) {
-  auto& m = MatchState;
-  if (KeyHit[ScanEsc] != 0 || m.GameOver == 1) return false;
-  CpuTurn();
-  if (m.JustReset == 0) {
-    DrawSprite(m.CpuX, m.CpuY, m.CpuUnder, m.CpuMask, m.CpuFrame[m.CpuPose]);
-    CheckContact();
-  }
-  if (m.JustReset == 0) {
-    if (HumanTurn() && m.JustReset == 0) {
-      DrawSprite(m.HumanX, m.HumanY, m.HumanUnder, m.HumanMask, m.HumanFrame[m.HumanPose]);
-      CheckContact();
-    }
-  }
-  DribbleBall(m.BallX, m.BallY);
-  TraceTick();
-  if (m.HumanScore >= m.PlayTo || m.CpuScore >= m.PlayTo) {
-    TraceMatchEnd();
-    if (endScreens) {
-      ShowGameOver();
-    } else {
-      m.GameOver = 1;
-    }
-  }
-  return true;
-}
-
 // The six settings of one match, as the title screen would leave them.
 struct MatchSettings {
   std::int16_t playTo = 21, speed = 4, skill = 2;
@@ -206,7 +176,8 @@ inline long PlayMatch(std::unique_ptr<Host> host, std::uint32_t seed, const Matc
   if (!tracePath.empty()) TraceOpen(tracePath);
   TraceMatchStart();
   long ticks = 0;
-  while (PlayOneTick()) {
+  // The game's own match loop, one tick at a time, so that a match that never ends can be stopped.
+  while (RunOneTick()) {
     if (++ticks > maxTicks) {
       ticks = -1;
       break;

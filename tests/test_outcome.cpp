@@ -2,6 +2,7 @@
 // points and statistics, the effects and their pauses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -234,5 +235,39 @@ TEST_F(PlayTest, DropThroughNetLeavesTheScreenAsItWas) {
   std::size_t i = 0;
   for (int y = 50; y < 120; ++y)
     for (int x = 290; x < 350; ++x) ASSERT_EQ(GetPixel(I16(x), I16(y)), before[i++]) << x << "," << y;
+}
+}  // namespace
+
+namespace {
+// On the 640x350 screen the restart row is 285, the bottom strip is never reached, and the box is
+// centred on row 174.
+TEST_F(PlayTest, OutcomeOnTheEgaScreen) {
+  SetGraphMode(ModeEgaHi);
+  ASSERT_EQ(GetMaxY(), 349);
+  auto& m = MatchState;
+  m.BallOwner = 0;
+  Place(219, 285, 409, 285);
+  EXPECT_FALSE(InThreePointZone(300, 285));
+  EXPECT_TRUE(InThreePointZone(219, 285) == (std::abs(219 - 310) + 285 > 550));
+  bool seen = false;
+  host->onWait = [&](std::uint32_t from, std::uint32_t until) {
+    if (until - from != 1200) return;
+    seen = true;
+    // Box (199, 149)-(439, 199), frame (209, 156)-(429, 192).
+    EXPECT_EQ(GetPixel(209, 174), 15);
+    EXPECT_EQ(GetPixel(300, 156), 15);
+    EXPECT_EQ(GetPixel(300, 192), 15);
+    EXPECT_EQ(GetPixel(204, 174), 0);
+    EXPECT_EQ(GetPixel(204, 150), 0);
+  };
+  SeedRandomWith(SeedForRoll(static_cast<std::uint16_t>(ShotOutcomes(300, 285)), 2));
+  Place(300, 285, 409, 285);
+  ShootBall(300, 285);
+  host->onWait = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(m.HumanY, 285);
+  EXPECT_EQ(m.CpuY, 285);
+  EXPECT_EQ(m.BallOwner, 1);
+  EXPECT_EQ(m.CpuX, 219);
 }
 }  // namespace
