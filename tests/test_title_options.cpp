@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/graph.h"
 #include "test_title_support.h"
 
@@ -228,6 +229,22 @@ TEST_F(TitleOptionsTest, EachStepLeavesOnlyTheNewValue) {
     OutTextXY(135, static_cast<std::int16_t>(y0), text);
     EXPECT_EQ(shown, PlayToValuePixels(y0)) << text;
   }
+}
+
+TEST_F(TitleOptionsTest, AnEnterHeldThroughRunsEveryOptionAndTheNameOnItsRepeats) {
+  // The press confirms "Play to"; the repeats at 500, 592, 684 and 776 ms the other four; the next
+  // repeat reaches the console and ends the name entry, which keeps the name read.
+  WriteWholeFile(scratch_ / "player", "KEPT");
+  Start(At(4300, "press Enter") + At(6000, "release Enter"));
+  const TitleResult r = RunTitle();
+  EXPECT_EQ(GameClockMs(), 4300u + 868 + 20 * 120);
+  EXPECT_EQ(r.playTo, 21);
+  EXPECT_EQ(r.speed, 4);
+  EXPECT_EQ(r.cpuSkill, 2);
+  EXPECT_EQ(r.winnersOuts, 0);
+  EXPECT_EQ(r.soundOn, 1);
+  EXPECT_EQ(r.playerName, "KEPT");
+  EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "KEPT");
 }
 
 }  // namespace
