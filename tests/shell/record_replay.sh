@@ -1,0 +1,43 @@
+#!/bin/bash
+# A session played with real key presses in the window (sent through the X server) is recorded;
+# replaying the record headless must give the very same trace, byte for byte.
+#   record_replay.sh BINARY BUILD_DIR WORK_DIR
+set -u
+binary=$1 build=$2 work=$3
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
+
+cat > play.sh <<'PLAY'
+#!/bin/bash
+# Runs inside the virtual display: the game in its window, keys from the X test extension.
+"$1" --record rec.txt --trace window.txt --seed 11 >stdout.txt 2>stderr.txt &
+game=$!
+win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+xdotool windowfocus "$win" 2>/dev/null
+sleep 6
+for i in 1 2 3 4 5; do xdotool key Return; sleep 0.3; done
+xdotool type --delay 120 jordan; sleep 0.3; xdotool key Return
+sleep 7
+xdotool keydown Left; sleep 0.8; xdotool keyup Left
+xdotool keydown Up; sleep 0.6; xdotool key Control_L; xdotool keyup Up
+sleep 2
+xdotool keydown Right; sleep 1.2; xdotool keyup Right
+xdotool key Escape; sleep 1
+xdotool key n
+wait $game
+echo $? > code.txt
+PLAY
+chmod +x play.sh
+SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
+fail=0
+[ "$(cat code.txt 2>/dev/null)" == "0" ] || { echo "window run ended with $(cat code.txt 2>/dev/null)"; cat stderr.txt; fail=1; }
+grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }
+grep -q '^tick ' window.txt || { echo "the window run played no tick"; fail=1; }
+printf 'AL' > player
+"$binary" --headless --script rec.txt --trace replay.txt --seed 11 >replay_out.txt 2>replay_err.txt
+[ $? -eq 0 ] || { echo "replay failed"; cat replay_err.txt; fail=1; }
+cmp window.txt replay.txt || { echo "traces differ"; diff window.txt replay.txt | head; fail=1; }
+echo "recorded $(grep -c -E ' (press|release) ' rec.txt) key events, $(grep -c '^tick ' window.txt) ticks"
+exit $fail

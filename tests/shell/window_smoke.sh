@@ -1,0 +1,32 @@
+#!/bin/bash
+# The real window under a virtual X display: a script plays into the window up to the "Play Again ?"
+# prompt and answers "n"; the game must leave with code 0 and the farewell, and look right on the way.
+#   window_smoke.sh BINARY BUILD_DIR WORK_DIR
+set -u
+binary=$1 build=$2 work=$3
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
+cat > smoke.txt <<'SCRIPT'
+5000 tap Enter
+5200 tap Enter
+5400 tap Enter
+5600 tap Enter
+5800 tap Enter
+6000 type jordan
+6600 tap Enter
+13000 shot court.png
+13500 tap Esc
+14500 shot prompt.png
+15000 tap n
+SCRIPT
+SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$binary" --script smoke.txt --seed 3 >stdout.txt 2>stderr.txt
+code=$?
+printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
+fail=0
+[ "$code" -eq 0 ] || { echo "exit code $code, expected 0"; fail=1; }
+cmp -s stdout.txt expected.txt || { echo "farewell differs:"; cat stdout.txt; fail=1; }
+for shot in court.png prompt.png; do [ -s "$shot" ] || { echo "no $shot"; fail=1; }; done
+cat stderr.txt
+exit $fail
