@@ -57,7 +57,9 @@ void BlinkGetReady(const TitleLayout& layout) {
   }
 }
 
+// The y of option row n (0 "Play to :" to 5, the name), 40 pixels apart.
 std::int16_t Row(const TitleLayout& layout, int n) { return static_cast<std::int16_t>(layout.y0 + 40 * n); }
+// The x of a value offset pixels right of the rows' left edge.
 std::int16_t At(const TitleLayout& layout, int offset) { return static_cast<std::int16_t>(layout.x + offset); }
 
 }  // namespace
