@@ -51,15 +51,16 @@ TEST_P(FlightTable, PlanStepsAndEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Spots, FlightTable, ::testing::ValuesIn(kFlights));
 
-// Every spot a shooter can stand on (y 158 to 415 over the whole width): the ball never rises above
-// row 61, never needs more than 177 steps, and the longest flight is the one from (193, 415).
+// From every spot with y 158 to 415 over the whole width the ball never rises above row 61; no flight
+// from where a shooter can stand needs more than 177 steps, the longest being the one from (193, 415).
 TEST(ShotFlight, NeverAboveTheHoopRowAndAtMost177Steps) {
   int longest = 0;
   for (std::int16_t y = 158; y <= 415; ++y) {
-    for (std::int16_t x = 0; x <= 607; ++x) {
+    for (std::int16_t x = 0; x <= 639; ++x) {
       const FlightResult end = PlotFlight(x, y);
       ASSERT_GE(end.EndY, 61) << "from " << x << "," << y;
-      longest = std::max(longest, end.Steps);
+      // No shooter stands right of 607: the human's bound is 588 and the computer never passes his x.
+      if (x <= 607) longest = std::max(longest, end.Steps);
     }
   }
   EXPECT_EQ(longest, 177);
