@@ -1,10 +1,9 @@
-// The speaker through the sound card: a square wave made in the audio callback, its frequency
-// changed from the game at once (a buffer of 128 samples, under 3 ms), with soft edges so that a
-// tone starting or stopping does not click.
+// The speaker through the sound card: the square wave rendered in the audio callback, in blocks of
+// 128 samples at 48 kHz, so that a change of frequency is heard within 3 ms.
 #pragma once
 #include <SDL.h>
 
-#include <atomic>
+#include "platform/square_wave.h"
 
 class SdlSpeaker {
  public:
@@ -12,18 +11,13 @@ class SdlSpeaker {
   bool Open();
   void Close();
   // The frequency to sound from now on, 0 for silence.
-  void Set(double hz) { targetHz_.store(hz, std::memory_order_relaxed); }
+  void Set(double hz) { wave_.Set(hz); }
   ~SdlSpeaker() { Close(); }
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
-  void Fill(float* out, int count);
 
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 48000;
-  std::atomic<double> targetHz_{0.0};
-  // Callback state only.
-  double hz_ = 0.0;
-  double phase_ = 0.0;  // in cycles, 0 .. 1
-  float level_ = 0.0f;  // the envelope, ramped toward 1 while a tone sounds and toward 0 after
+  SquareWave wave_;
 };

@@ -1,0 +1,20 @@
+// The speaker's sound as samples: a square wave whose frequency changes at once with its phase
+// running on, band-limited edges, and a 2 ms envelope so that starting or stopping does not click.
+#pragma once
+#include <atomic>
+
+class SquareWave {
+ public:
+  static constexpr float Volume = 0.18f;  // moderate: a square wave is loud
+  static constexpr double RampMs = 2.0;
+  // The frequency to sound from now on (any thread), 0 for silence.
+  void Set(double hz) { targetHz_.store(hz, std::memory_order_relaxed); }
+  // Fills count samples at rate (the audio thread).
+  void Render(float* out, int count, int rate);
+
+ private:
+  std::atomic<double> targetHz_{0.0};
+  double hz_ = 0.0;
+  double phase_ = 0.0;  // in cycles, 0 .. 1
+  float level_ = 0.0f;  // the envelope, ramped toward 1 while a tone sounds and toward 0 after
+};
