@@ -87,6 +87,7 @@ TEST_P(PushRange, SlidesFourPixelsAStepInsideTheCorridor) {
   EXPECT_EQ(m.HumanY, 300);
   EXPECT_EQ(m.PushedBack, 1);
   EXPECT_EQ(WaitedMs(), static_cast<std::uint32_t>(45 * c.steps));
+  EXPECT_TRUE(host->speaker.empty()) << "with sound off the slide is silent";
   // He is drawn at the end of the slide, and the spot he left is clear where it does not overlap.
   EXPECT_GT(LitPixels(c.wantX, 300, 32, 64), 0);
 }
