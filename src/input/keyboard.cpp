@@ -17,6 +17,7 @@ KeyByteHandler savedKeyboardHandler = nullptr;
 
 // Puts both hooks back on every way out of the program, a run-time stop included.
 void RemoveHooksAtExit() {
+  exitProcAdded = false;  // a later install (a test's next run) registers it again
   if (keyboardInstalled) RemoveKeyboard();
   if (breakInstalled) RemoveBreak();
 }

@@ -18,6 +18,7 @@
 #include "platform/host_sdl_keys.h"
 #include "platform/key_feed.h"
 #include "platform/real_clock.h"
+#include "platform/wav_writer.h"
 
 namespace {
 constexpr std::int64_t FrameNs = 16'666'667;  // presents follow the display's usual 60 Hz
@@ -116,13 +117,18 @@ class SdlHost final : public Host {
     }
   }
 
-  void SetSpeaker(std::uint32_t, double hz) override { speaker_.Set(hz); }
+  void SetSpeaker(std::uint32_t nowMs, double hz) override {
+    speaker_.Set(hz);
+    if (!options_.wavPath.empty()) changes_.push_back(SpeakerChange{nowMs, hz});
+  }
 
   bool QuitRequested() override { return quit_; }
 
-  void Finish(std::uint32_t) override {
+  void Finish(std::uint32_t nowMs) override {
     speaker_.Set(0.0);
     if (record_ != nullptr) std::fflush(record_);
+    if (!options_.wavPath.empty() && !WriteSpeakerWav(options_.wavPath, changes_, nowMs))
+      std::fprintf(stderr, "cannot write %s\n", options_.wavPath.c_str());
   }
 
  private:
@@ -282,6 +288,7 @@ class SdlHost final : public Host {
   SdlOptions options_;
   KeyFeed feed_;
   std::vector<ScriptEvent> live_;
+  std::vector<SpeakerChange> changes_;
   std::FILE* record_ = nullptr;
   RealPacer pacer_;
   SdlSpeaker speaker_;

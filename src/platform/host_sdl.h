@@ -12,6 +12,7 @@ struct SdlOptions {
   std::string recordPath;   // write the session as a script (press, release, quit) here; empty: none
   std::string scriptText;   // script events played into the window beside the live keys
   std::string scriptName;
+  std::string wavPath;      // render the speaker into this WAV file in game time; empty: none
 };
 
 // Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.

@@ -16,6 +16,8 @@ std::vector<ExitProc>& ExitProcs() {
 void Halt(int code) { throw ProgramHalt{code}; }
 
 void RunError(int code, const std::string& operation, const std::string& detail) {
+  // Graphics mode is left and the hooks are out before the report, so it reaches a plain console.
+  RunExitProcs();
   std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, operation.c_str(), detail.c_str());
   std::fflush(stderr);
   Halt(code);

@@ -95,7 +95,7 @@ std::string UsageText() {
          "  --record FILE      write this session's keys as a script to FILE (window only)\n"
          "  --trace FILE       write one line per match event to FILE\n"
          "  --seed N           fix the random stream\n"
-         "  --wav FILE         render the speaker into FILE (headless)\n"
+         "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
          "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
          "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
          "  --scale N          window at N times the screen (default: the largest that fits)\n"
@@ -132,6 +132,7 @@ int RunProgram(int argc, const char* const* argv) {
       options.recordPath = cl.recordPath;
       options.scriptText = scriptText;
       options.scriptName = cl.scriptPath;
+      options.wavPath = cl.wavPath;
       host = MakeSdlHost(options);
     }
     if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw CommandLineError("cannot create trace " + cl.tracePath);

@@ -21,12 +21,13 @@ cat > smoke.txt <<'SCRIPT'
 15000 tap n
 SCRIPT
 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$binary" --script smoke.txt --seed 3 >stdout.txt 2>stderr.txt
+  "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt
 code=$?
 printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
 fail=0
 [ "$code" -eq 0 ] || { echo "exit code $code, expected 0"; fail=1; }
 cmp -s stdout.txt expected.txt || { echo "farewell differs:"; cat stdout.txt; fail=1; }
+[ "$(stat -c %s sound.wav 2>/dev/null || echo 0)" -gt 100000 ] || { echo "the window's speaker was not rendered"; fail=1; }
 for shot in court.png prompt.png; do [ -s "$shot" ] || { echo "no $shot"; fail=1; }; done
 cat stderr.txt
 exit $fail
