@@ -6,6 +6,7 @@
 
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/host_headless.h"
 #include "platform/random.h"
@@ -20,6 +21,9 @@ void StartHeadless(const std::string& script, std::uint32_t seed) {
   options.scriptName = "test";
   options.quitWhenScriptEnds = false;
   SetHost(MakeHeadlessHost(options));
+  // Characters a previous test left unread must not answer this test's prompts.
+  ClearTypeAhead();
+  ConsoleSetNumLock(false);
   SeedRandomWith(seed);
   SetDetectedAdapter(DriverVga);
   std::int16_t driver = 0, mode = 0;
@@ -34,6 +38,7 @@ void StopHeadless() {
   if (KeyboardInstalled()) RemoveKeyboard();
   if (BreakInstalled()) RemoveBreak();
   SetHost(nullptr);
+  ClearTypeAhead();
 }
 
 std::string ArtifactPath(const std::string& fileName) {

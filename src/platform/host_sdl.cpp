@@ -126,6 +126,10 @@ class SdlHost final : public Host {
 
   void Finish(std::uint32_t nowMs) override {
     speaker_.Set(0.0);
+    // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
+    // record closes just after, so that its replay also runs to the end instead of stopping at
+    // the last key.
+    if (record_ != nullptr && !quit_) std::fprintf(record_, "%u quit\n", nowMs + 1);
     if (record_ != nullptr) std::fflush(record_);
     if (!options_.wavPath.empty() && !WriteSpeakerWav(options_.wavPath, changes_, nowMs))
       std::fprintf(stderr, "cannot write %s\n", options_.wavPath.c_str());

@@ -39,5 +39,7 @@ printf 'AL' > player
 "$binary" --headless --script rec.txt --trace replay.txt --seed 11 >replay_out.txt 2>replay_err.txt
 [ $? -eq 0 ] || { echo "replay failed"; cat replay_err.txt; fail=1; }
 cmp window.txt replay.txt || { echo "traces differ"; diff window.txt replay.txt | head; fail=1; }
+cmp stdout.txt replay_out.txt || { echo "the replay did not end as the session did"; cat replay_out.txt; fail=1; }
+grep -q 'Thanks for playing RimBlaze!' replay_out.txt || { echo "no farewell"; fail=1; }
 echo "recorded $(grep -c -E ' (press|release) ' rec.txt) key events, $(grep -c '^tick ' window.txt) ticks"
 exit $fail
