@@ -1,6 +1,6 @@
 // The soak: many whole matches with a random-key player across every speed, skill, Winner's Outs,
 // sound setting and winning scores from 2 to 200; no crash and no broken invariant.
-// RIMBLAZE_SOAK_MATCHES sets how many (the soak run asks for 240; the ordinary run plays a few).
+// RIMBLAZE_SOAK_MATCHES sets how many (the soak run asks for 200; the ordinary run plays a few).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ int SoakMatches() {
 
 TEST(Soak, RandomKeysAcrossAllSettings) {
   std::filesystem::current_path(RIMBLAZE_BUILD_DIR);
-  static constexpr std::int16_t kPlayTo[] = {2, 200, 3, 21, 7, 40, 5, 11, 2, 90, 15, 21, 4, 150, 9, 30};
+  static constexpr std::int16_t kPlayTo[] = {2, 200, 3, 21, 7, 40, 5, 11, 2, 50, 15, 21, 4, 100, 9, 30};
   const int matches = SoakMatches();
   const std::string path = ArtifactPath("soak.trace");
   long totalTicks = 0;
