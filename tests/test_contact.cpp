@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "play/contact.h"
+#include "play/shot.h"
 #include "shell/trace.h"
 #include "test_match_fixture.h"
 
@@ -149,5 +150,28 @@ TEST_F(PlayTest, LoserInReachTakesTheBallBack) {
   EXPECT_EQ(m.BallOwner, 0);
   EXPECT_EQ(m.Steals[SideHuman], 1);
   EXPECT_EQ(m.Steals[SideCpu], 1);
+}
+}  // namespace
+
+namespace {
+// A steal that leaves the computer a budget below its step: it shoots at the start of the next turn,
+// from where it stands after the separation.
+TEST_F(PlayTest, StealWithASpentBudgetShootsNextTurnFromWhereItStands) {
+  auto& m = MatchState;
+  m.BallOwner = 0;
+  m.CpuStep = 4;
+  Place(300, 170, 311, 165);  // both budget ranges are 0 or 1 here: the budget comes out 0
+  CheckContact();
+  ASSERT_EQ(m.BallOwner, 1);
+  EXPECT_EQ(m.HumanX, 260);
+  EXPECT_EQ(m.CpuShotBudget, 0);
+  const FlightResult want = PlotFlight(311, 165);
+  CpuTurn();
+  EXPECT_EQ(m.JustReset, 1);
+  EXPECT_EQ(LastFlight().EndX, want.EndX);
+  EXPECT_EQ(LastFlight().EndY, want.EndY);
+  EXPECT_EQ(LastFlight().Steps, want.Steps);
+  // From (311, 165) d is 9: the shot always goes in, for two points.
+  EXPECT_EQ(m.CpuScore, 2);
 }
 }  // namespace

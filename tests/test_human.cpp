@@ -167,3 +167,30 @@ TEST_F(PlayTest, HumanShootsFromBelowTheBottomBound) {
   EXPECT_EQ(m.JustReset, 1);
 }
 }  // namespace
+
+namespace {
+// Keys hit while a shot flies (Esc included) are dropped when it is over, so they neither shoot again
+// nor end the match.
+TEST_F(PlayTest, KeysHitDuringAShotAreDropped) {
+  auto& m = MatchState;
+  m.BallOwner = 0;
+  Place(300, 300, 100, 300);
+  int waits = 0;
+  host->onWait = [&](std::uint32_t, std::uint32_t) {
+    // As the keyboard interrupt would, in the middle of the flight: Esc and Enter, pressed and released.
+    if (++waits == 20) {
+      KeyboardHandler(ScanEsc);
+      KeyboardHandler(ScanEsc | 0x80);
+      KeyboardHandler(ScanEnter);
+      KeyboardHandler(ScanEnter | 0x80);
+    }
+  };
+  KeyHit[ScanEnter] = 1;
+  EXPECT_TRUE(HumanTurn());
+  host->onWait = nullptr;
+  ASSERT_GT(waits, 20);
+  EXPECT_EQ(m.JustReset, 1);
+  EXPECT_EQ(KeyHit[ScanEsc], 0);
+  EXPECT_EQ(KeyHit[ScanEnter], 0);
+}
+}  // namespace
