@@ -33,6 +33,8 @@ const MoveCase kMoves[] = {
     {"no step right at GetMaxX", 0, 639, 300, 700, 300, 639, 300, 0, 1},
     {"no step down at GetMaxY", 0, 300, 479, 300, 600, 300, 479, 0, 2},
     {"no step up at row 164", 0, 300, 164, 300, 100, 300, 164, 0, 2},
+    {"comes to rest below the human's lowest row", 0, 300, 412, 300, 415, 300, 416, 0, 1},
+    {"and stays there", 0, 300, 416, 300, 415, 300, 416, 0, 1},
 };
 
 class CpuMoves : public PlayTest, public ::testing::WithParamInterface<MoveCase> {};

@@ -78,3 +78,21 @@ INSTANTIATE_TEST_SUITE_P(Flags, DribbleErase,
                          ::testing::Values(EraseCase{0, 0, true}, EraseCase{1, 0, false}, EraseCase{0, 1, false},
                                            EraseCase{1, 1, false}));
 }  // namespace
+
+namespace {
+// A holder resting below the human's lowest row: the ball's area reaches past the last screen row and
+// only the rows on the screen are drawn; the rows above are restored as they were.
+TEST_F(PlayTest, DribbleBelowTheLastRow) {
+  auto& m = MatchState;
+  m.BallOwner = 1;
+  m.BallOffsetX = -22;
+  Place(100, 300, 300, 419);
+  for (int tick = 0; tick < 4; ++tick) DribbleBall(m.BallX, m.BallY);
+  EXPECT_EQ(m.BallX, 278);
+  EXPECT_EQ(m.BallY, 419 + 33);
+  EXPECT_GT(LitPixels(278, 452, 20, 28), 0);
+  // Taken off again, it leaves the cleared floor beside the computer as it was.
+  EraseBall(m.BallX, m.BallY);
+  EXPECT_EQ(LitPixels(278, 440, 20, 40), 0);
+}
+}  // namespace
