@@ -6,7 +6,7 @@
 
 enum class PushDirection { Left, Right };
 
-// True when the two players' positions lie in the contact window for the present owner.
+// True when the players stand inside the contact window for the present owner; CheckContact's test.
 bool PlayersTouch();
 // Tests for contact and hands the ball over; called after each player is drawn.
 void CheckContact();

@@ -11,11 +11,11 @@ struct FlightResult {
 };
 FlightResult LastFlight();
 // The shape of a flight from (x, y): which axis leads, the blocks of steps and the period of the
-// extra 2-pixel moves (-1 for none).
+// extra 2-pixel moves (-1 for none). Worked out by ShootBall at the start of every flight.
 struct FlightPlan {
   bool Steep;
   std::int16_t Dx, Dy, Blocks, BlockLength, Period;
 };
 FlightPlan PlanFlight(std::int16_t x, std::int16_t y);
-// Walks the flight from (x, y) without drawing or waiting; the end position and step count ShootBall reaches.
+// Walks the flight from (x, y) without drawing or waiting: where ShootBall's ball would end, and in how many steps.
 FlightResult PlotFlight(std::int16_t x, std::int16_t y);
