@@ -38,6 +38,7 @@ class SdlHost final : public Host {
   ~SdlHost() override {
     CloseDisplay();
     speaker_.Close();
+    SDL_Quit();  // also lets go of the session bus the window system opened
     if (record_ != nullptr) std::fclose(record_);
   }
 

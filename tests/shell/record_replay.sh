@@ -4,6 +4,9 @@
 #   record_replay.sh BINARY BUILD_DIR WORK_DIR
 set -u
 binary=$1 build=$2 work=$3
+# In sanitizer builds the window's system libraries (session bus, GL) keep blocks to the end, which
+# the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
+window_env=(env "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -30,7 +33,7 @@ wait $game
 echo $? > code.txt
 PLAY
 chmod +x play.sh
-SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
+SDL_AUDIODRIVER=dummy timeout 120 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
 fail=0
 [ "$(cat code.txt 2>/dev/null)" == "0" ] || { echo "window run ended with $(cat code.txt 2>/dev/null)"; cat stderr.txt; fail=1; }
 grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }

@@ -4,6 +4,9 @@
 #   window_smoke.sh BINARY BUILD_DIR WORK_DIR
 set -u
 binary=$1 build=$2 work=$3
+# In sanitizer builds the window's system libraries (session bus, GL) keep blocks to the end, which
+# the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
+window_env=(env "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
@@ -21,7 +24,7 @@ cat > smoke.txt <<'SCRIPT'
 15000 tap n
 SCRIPT
 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt
+  "${window_env[@]}" "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt
 code=$?
 printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
 fail=0
