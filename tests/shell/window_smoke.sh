@@ -21,14 +21,31 @@ cat > smoke.txt <<'SCRIPT'
 13000 shot court.png
 13500 tap Esc
 14500 shot prompt.png
-15000 tap n
+20000 tap n
 SCRIPT
-SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "${window_env[@]}" "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt
-code=$?
+# Inside the virtual display: the game, and a look at the screen itself while the prompt waits.
+cat > play.sh <<'PLAY'
+#!/bin/bash
+"$@" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt &
+game=$!
+sleep 17
+command -v import >/dev/null && import -window root screen_prompt.png
+wait $game
+echo $? > code.txt
+PLAY
+chmod +x play.sh
+SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "${window_env[@]}" "$binary"
+code=$(cat code.txt 2>/dev/null || echo none)
 printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
 fail=0
-[ "$code" -eq 0 ] || { echo "exit code $code, expected 0"; fail=1; }
+[ "$code" == 0 ] || { echo "exit code $code, expected 0"; fail=1; }
+# The window shows the prompt: yellow letters (colour 14, #FFFF55) scaled up on black.
+if [ -s screen_prompt.png ]; then
+  yellow=$(convert screen_prompt.png -fill black +opaque '#FFFF55' -fill white -opaque '#FFFF55' \
+           -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$yellow" -gt 4000 ] || { echo "the window does not show the prompt ($yellow yellow pixels)"; fail=1; }
+  echo "window at the prompt: $yellow yellow pixels"
+fi
 cmp -s stdout.txt expected.txt || { echo "farewell differs:"; cat stdout.txt; fail=1; }
 [ "$(stat -c %s sound.wav 2>/dev/null || echo 0)" -gt 100000 ] || { echo "the window's speaker was not rendered"; fail=1; }
 for shot in court.png prompt.png; do [ -s "$shot" ] || { echo "no $shot"; fail=1; }; done
