@@ -146,6 +146,7 @@ TEST(Script, MalformedLinesAreNamedWithTheirLine) {
       {"x press A", "test:2: expected a time in milliseconds, found \"x\""},
       {"-5 quit", "test:2: expected a time"},
       {"99999999999 quit", "test:2: expected a time"},
+      {"4294967290 tap A", "test:2: expected a time"},
       {"10", "test:2: expected press, release"},
       {"10 jump", "test:2: unknown verb \"jump\""},
       {"10 press", "test:2: press needs a key"},

@@ -54,7 +54,8 @@ bool ParseMs(const std::string& word, std::uint32_t& ms) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (value > 0xFFFFFFFFull) return false;
+  // Times stay below 2^31 so that a tap's or a typed text's later events cannot wrap around.
+  if (value > 0x7FFFFFFFull) return false;
   ms = static_cast<std::uint32_t>(value);
   return true;
 }
