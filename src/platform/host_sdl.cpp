@@ -50,7 +50,6 @@ class SdlHost final : public Host {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    height_ = height;
     const int scale = options_.scale > 0 ? options_.scale : FittingScale(height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -60,7 +59,11 @@ class SdlHost final : public Host {
     if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
-      CloseDisplay();
+      if (window_ != nullptr) {
+        CloseDisplay();
+      } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      }
       return false;
     }
     SDL_StartTextInput();
@@ -301,7 +304,6 @@ class SdlHost final : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int height_ = 480;
   int shownHeight_ = 0;
   std::uint8_t shownBk_ = 0;
   std::vector<std::uint8_t> shownPage_;
