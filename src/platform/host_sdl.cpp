@@ -94,9 +94,15 @@ class SdlHost final : public Host {
   }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
-    pacer_.Advance(nowMs, untilMs, [this] {
+    // Only the game draws, and it does not run while it waits: once the page was looked at in
+    // this wait, it needs another look only when the window asks for one.
+    bool looked = false;
+    pacer_.Advance(nowMs, untilMs, [this, &looked] {
       Pump();
-      if (MonotonicNs() - lastShownNs_ >= FrameNs) Show();
+      if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
+        Show();
+        looked = true;
+      }
     });
   }
 
