@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/host_headless.h"
 #include "platform/keyboard_line.h"
+#include "platform/runtime.h"
 
 namespace {
 std::vector<std::uint8_t> seenBytes;
@@ -203,4 +204,24 @@ TEST(ScanCodeOf, MapsEveryCharacterAsTheUsLayout) {
   EXPECT_EQ(ScanCodeOf('a'), 0x1E);
   EXPECT_EQ(ScanCodeOf('!'), 0x02);
   EXPECT_EQ(ScanCodeOf('\t'), 0);
+}
+
+TEST_F(KeyboardTest, ARunTimeStopTakesBothHooksOutBeforeItsReport) {
+  Start("");
+  RunExitProcs();  // whatever earlier tests registered
+  InstallKeyboard();
+  InstallBreak();
+  testing::internal::CaptureStderr();
+  try {
+    RunError(ErrFileNotFound, "cannot open court.scn", "file not found");
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.code, ErrFileNotFound);
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(KeyboardInstalled());
+  EXPECT_FALSE(BreakInstalled());
+  EXPECT_EQ(CurrentKeyByteHandler(), nullptr) << "keys reach the console again";
+  InstallKeyboard();  // and a later run can hook the keyboard again, with its exit proc
+  RunExitProcs();
+  EXPECT_FALSE(KeyboardInstalled());
 }
