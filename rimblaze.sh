@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth clang libclang-rt-14-dev)
+          libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth xdotool clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
