@@ -25,6 +25,7 @@
 #include "shell/game.h"
 #include "shell/match_state.h"
 #include "shell/trace.h"
+#include "test_support.h"
 
 // No window, no device; remembers every wait (with the ball's y at its start) and every speaker change.
 class QuietHost : public Host {
@@ -133,15 +134,7 @@ class RandomKeyHost : public QuietHost {
 
 // Enters the 640x480 mode with the given host and seed, the match state at zero and the sprites built.
 inline void StartWithHost(std::unique_ptr<Host> host, std::uint32_t seed) {
-  ResetGameClock();
-  ResetMatchStateForTest();
-  SetHost(std::move(host));
-  SeedRandomWith(seed);
-  SetDetectedAdapter(DriverVga);
-  std::int16_t driver = 0, mode = 0;
-  DetectGraph(driver, mode);
-  InitGraph(driver, mode, "");
-  SetGraphMode(ModeVgaHi);
+  StartWithTestHost(std::move(host), seed);
   BuildAllSprites();
   InstallKeyboard();
 }

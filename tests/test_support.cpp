@@ -14,13 +14,17 @@
 #include "shell/match_state.h"
 
 void StartHeadless(const std::string& script, std::uint32_t seed) {
-  ResetGameClock();
-  ResetMatchStateForTest();
   HeadlessOptions options;
   options.scriptText = script;
   options.scriptName = "test";
   options.quitWhenScriptEnds = false;
-  SetHost(MakeHeadlessHost(options));
+  StartWithTestHost(MakeHeadlessHost(options), seed);
+}
+
+void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed) {
+  ResetGameClock();
+  ResetMatchStateForTest();
+  SetHost(std::move(host));
   // Characters a previous test left unread must not answer this test's prompts.
   ClearTypeAhead();
   ConsoleSetNumLock(false);

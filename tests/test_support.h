@@ -1,11 +1,17 @@
 // Shared test set-up: the headless host in the 640x480 mode with a fixed seed and a script.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/host.h"
 
 // Puts the game clock to 0, the match state to zero, installs a headless host running script
 // (empty: no keys, never quits), seeds the generator, enters the 640x480 mode. Call StopHeadless after.
 void StartHeadless(const std::string& script = "", std::uint32_t seed = 1);
+// The same with a host of the test's own: the clock and the match state at zero, the type-ahead
+// buffer empty, the generator seeded, the 640x480 mode entered.
+void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed);
 // Leaves graphics mode, removes hooks that are installed and drops the host.
 void StopHeadless();
 // Where tests put PNGs and other artefacts for a person to look at (created on demand).

@@ -50,21 +50,13 @@ void ScreenTest::TearDown() {
 }
 
 RecordingHost& ScreenTest::Start(const std::string& script) {
-  ResetGameClock();
-  ResetMatchStateForTest();
   HeadlessOptions options;
   options.scriptText = script;
   options.scriptName = "screen test";
   options.quitWhenScriptEnds = false;
   auto host = std::make_unique<RecordingHost>(MakeHeadlessHost(options));
   host_ = host.get();
-  SetHost(std::move(host));
-  SeedRandomWith(1);
-  SetDetectedAdapter(DriverVga);
-  std::int16_t driver = 0, mode = 0;
-  DetectGraph(driver, mode);
-  InitGraph(driver, mode, "");
-  SetGraphMode(ModeVgaHi);
+  StartWithTestHost(std::move(host), 1);
   InstallKeyboard();
   return *host_;
 }

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keyboard_line.h"
 #include "platform/runtime.h"
+#include "platform/us_layout.h"
 
 std::array<std::uint8_t, 128> KeyDown{};
 std::array<std::uint8_t, 128> KeyHit{};
@@ -77,26 +78,5 @@ void RemoveBreak() { breakInstalled = false; }
 bool KeyboardInstalled() { return keyboardInstalled; }
 bool BreakInstalled() { return breakInstalled; }
 
-std::uint8_t ScanCodeOf(char ch) {
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  // Each row lists its keys in make-code order; a key's shifted symbol sits beside it.
-  struct Row {
-    std::uint8_t first;
-    const char* plain;
-    const char* shifted;
-  };
-  static constexpr Row rows[] = {
-      {0x02, "1234567890-=", "!@#$%^&*()_+"},
-      {0x10, "QWERTYUIOP[]", "QWERTYUIOP{}"},
-      {0x1E, "ASDFGHJKL;'`", "ASDFGHJKL:\"~"},
-      {0x2B, "\\", "|"},
-      {0x2C, "ZXCVBNM,./", "ZXCVBNM<>?"},
-      {0x39, " ", " "},
-  };
-  for (const Row& row : rows) {
-    for (int i = 0; row.plain[i] != '\0'; ++i) {
-      if (ch == row.plain[i] || ch == row.shifted[i]) return static_cast<std::uint8_t>(row.first + i);
-    }
-  }
-  return 0;
-}
+// The make codes of the US layout, a shifted symbol giving the code of the key that carries it.
+std::uint8_t ScanCodeOf(char ch) { return UsLayoutKeyOf(ch); }
