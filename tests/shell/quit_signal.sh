@@ -3,14 +3,8 @@
 # without the farewell (that belongs to "n" at the prompt).
 #   quit_signal.sh BINARY BUILD_DIR WORK_DIR
 set -u
-binary=$1 build=$2 work=$3
-# In sanitizer builds the window's system libraries (session bus, GL) keep blocks to the end, which
-# the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
-window_env=(env "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
 cat > run.sh <<'RUN'
 #!/bin/bash
 "$1" >stdout.txt 2>stderr.txt &

@@ -3,13 +3,7 @@
 # prompt and answers "n"; the game must leave with code 0 and the farewell, and look right on the way.
 #   window_smoke.sh BINARY BUILD_DIR WORK_DIR
 set -u
-binary=$1 build=$2 work=$3
-# In sanitizer builds the window's system libraries (session bus, GL) keep blocks to the end, which
-# the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
-window_env=(env "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
+source "$(dirname "$0")/window_common.sh"
 cat > smoke.txt <<'SCRIPT'
 5000 tap Enter
 5200 tap Enter
