@@ -31,7 +31,8 @@ class SdlHost final : public Host {
     if (!options.recordPath.empty()) {
       record_ = std::fopen(options.recordPath.c_str(), "w");
       if (record_ == nullptr) throw ScriptError("cannot create record file " + options.recordPath);
-      std::fputs("# a recorded session: replay with --headless --script\n", record_);
+      std::fprintf(record_, "# a recorded session: replay with --headless --seed %u --script FILE\n",
+                   options.recordSeed);
     }
   }
 

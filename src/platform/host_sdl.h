@@ -1,6 +1,7 @@
 // The window host: the visible page scaled into a window, the speaker through the sound card, the
 // physical keys as set 1 codes. Only host_sdl*.cpp know SDL; this header does not.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@ struct SdlOptions {
   std::string scriptText;   // script events played into the window beside the live keys
   std::string scriptName;
   std::string wavPath;      // render the speaker into this WAV file in game time; empty: none
+  std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
 };
 
 // Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.

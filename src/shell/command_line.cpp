@@ -118,6 +118,11 @@ int RunProgram(int argc, const char* const* argv) {
       return 0;
     }
     if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
+    // A recorded session replays only with the seed it was played with: pick it now and name it.
+    if (!cl.recordPath.empty() && !cl.seed) {
+      SeedRandom();
+      cl.seed = RandomState();
+    }
     if (cl.headless) {
       HeadlessOptions options;
       options.scriptText = scriptText;
@@ -130,6 +135,7 @@ int RunProgram(int argc, const char* const* argv) {
       options.scale = cl.scale;
       options.fullscreen = cl.fullscreen;
       options.recordPath = cl.recordPath;
+      options.recordSeed = cl.seed.value_or(0);
       options.scriptText = scriptText;
       options.scriptName = cl.scriptPath;
       options.wavPath = cl.wavPath;

@@ -9,7 +9,7 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 cat > play.sh <<'PLAY'
 #!/bin/bash
 # Runs inside the virtual display: the game in its window, keys from the X test extension.
-"$1" --record rec.txt --trace window.txt --seed 11 >stdout.txt 2>stderr.txt &
+"$1" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
 win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
@@ -33,7 +33,10 @@ fail=0
 grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }
 grep -q '^tick ' window.txt || { echo "the window run played no tick"; fail=1; }
 printf 'AL' > player
-"$binary" --headless --script rec.txt --trace replay.txt --seed 11 >replay_out.txt 2>replay_err.txt
+# Played without --seed, the record names the seed the stream started from.
+seed=$(sed -n '1s/.*--seed \([0-9][0-9]*\).*/\1/p' rec.txt)
+[ -n "$seed" ] || { echo "the record names no seed"; exit 1; }
+"$binary" --headless --script rec.txt --trace replay.txt --seed "$seed" >replay_out.txt 2>replay_err.txt
 [ $? -eq 0 ] || { echo "replay failed"; cat replay_err.txt; fail=1; }
 cmp window.txt replay.txt || { echo "traces differ"; diff window.txt replay.txt | head; fail=1; }
 cmp stdout.txt replay_out.txt || { echo "the replay did not end as the session did"; cat replay_out.txt; fail=1; }
