@@ -12,7 +12,7 @@ bool SdlSpeaker::Open() {
   want.freq = 48000;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 128;
+  want.samples = 192;
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

@@ -1,5 +1,6 @@
 // The speaker through the sound card: the square wave rendered in the audio callback, in blocks of
-// 128 samples at 48 kHz, so that a change of frequency is heard within 3 ms.
+// 192 samples at 48 kHz, so that a change of frequency is heard within 4 ms while the audio thread
+// wakes only 250 times a second.
 #pragma once
 #include <SDL.h>
 
