@@ -5,12 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth xdotool clang libclang-rt-14-dev)
+# What the build needs (the fonts are converted from two of these packages at build time) ...
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev
+                libbenchmark-dev hershey-fonts-data console-setup-linux)
+# ... and what the window checks of the test suite run under.
+TEST_PACKAGES=(xvfb xauth xdotool)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,12 +34,12 @@ cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
-    install_missing
+    install_missing "${BUILD_PACKAGES[@]}"
     build build
     cd build && exec ./rimblaze "$@"
     ;;
   test)
-    install_missing
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build
     cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
