@@ -21,7 +21,8 @@ xdotool keydown Left; sleep 0.8; xdotool keyup Left
 xdotool keydown Up; sleep 0.6; xdotool key Control_L; xdotool keyup Up
 sleep 2
 xdotool keydown Right; sleep 1.2; xdotool keyup Right
-xdotool key Escape; sleep 1
+# Esc held long enough to outlast any shot still flying (a tap during a shot is dropped).
+xdotool keydown Escape; sleep 6; xdotool keyup Escape; sleep 0.5
 xdotool key n
 wait $game
 echo $? > code.txt
