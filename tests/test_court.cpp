@@ -73,9 +73,8 @@ class CourtTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(chdir(RIMBLAZE_BUILD_DIR), 0);  // the game reads court.scn from its working directory
-    StartHeadless();
-    // The speaker host replaces the headless one so every speaker change is seen with its time.
-    SetHost(std::make_unique<SpeakerHost>(&speaker, &onWait));
+    // The speaker host sees every speaker change with its time.
+    StartWithTestHost(std::make_unique<SpeakerHost>(&speaker, &onWait), 1);
     BuildAllSprites();
     MatchStateRecord& m = MatchState;
     m.Speed = 4;
