@@ -1,0 +1,16 @@
+# Golden sessions: seeded scripts played whole, their trace, output and name file compared byte for
+# byte with the fixtures in tests/golden. Any change to how the game plays shows here first.
+set(RIMBLAZE_GOLDEN_SESSIONS
+  "two_matches|--seed 7"
+  "whole_match|--seed 3"
+  "ega_left_with_esc|--seed 11 --adapter ega")
+foreach(session ${RIMBLAZE_GOLDEN_SESSIONS})
+  string(REPLACE "|" ";" parts "${session}")
+  list(GET parts 0 name)
+  list(GET parts 1 options)
+  separate_arguments(options UNIX_COMMAND "${options}")
+  add_test(NAME golden_${name}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/golden/check_golden.sh $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+            ${CMAKE_BINARY_DIR}/artifacts/golden/${name} ${name} ${options})
+  set_tests_properties(golden_${name} PROPERTIES LABELS golden TIMEOUT 120)
+endforeach()
