@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/real_clock.h"
+#include "host/sdl/real_clock.h"
 
 namespace {
 void Quiet() {}

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The contact window: how near the players must come for the one without the ball to take it.
 #include <gtest/gtest.h>
 
+#include "machine/numbers.h"
 #include "play/contact.h"
 #include "shell/match_state.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "play/cpu.h"
-#include "platform/random.h"
+#include "machine/random.h"
 #include "shell/match_state.h"
 
 namespace {

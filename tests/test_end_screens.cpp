@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
 #include "screens/end_screens.h"
 #include "shell/match_state.h"
 #include "test_title_support.h"

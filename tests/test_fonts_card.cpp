@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graph.h"
+#include "host/png_capture.h"
+#include "machine/graph.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/host.h"
+#include "host/png_capture.h"
+#include "machine/graph.h"
+#include "host/host.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 namespace {
 

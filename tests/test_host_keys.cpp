@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/keyboard.h"
-#include "platform/host_sdl_keys.h"
+#include "host/sdl/host_sdl_keys.h"
 
 TEST(WindowKeys, CharacterKeysGiveTheCodeScanCodeOfGives) {
   const std::string keys = "abcdefghijklmnopqrstuvwxyz0123456789-=[];'`\\,./";

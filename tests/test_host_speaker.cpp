@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/square_wave.h"
+#include "host/square_wave.h"
 
 namespace {
 constexpr int Rate = 48000;

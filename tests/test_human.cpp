@@ -1,6 +1,7 @@
 // The human's turn: arrows, bounds, pose, the ball's side, and the shot from the unbounded position.
 #include <gtest/gtest.h>
 
+#include "machine/numbers.h"
 #include "play/human.h"
 #include "play/shot.h"
 #include "test_match_fixture.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/host_headless.h"
-#include "platform/keyboard_line.h"
-#include "platform/runtime.h"
+#include "machine/clock.h"
+#include "machine/console.h"
+#include "host/headless/host_headless.h"
+#include "machine/keyboard_line.h"
+#include "machine/runtime.h"
 
 namespace {
 std::vector<std::uint8_t> seenBytes;

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "host/png_capture.h"
+#include "machine/numbers.h"
 #include "test_match_hosts.h"
 #include "test_match_invariants.h"
 #include "test_support.h"

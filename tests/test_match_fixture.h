@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "machine/numbers.h"
 #include "test_match_hosts.h"
 #include "test_support.h"
 

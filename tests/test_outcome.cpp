@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/numbers.h"
 #include "play/court_geometry.h"
 #include "play/outcome.h"
 #include "play/shot.h"

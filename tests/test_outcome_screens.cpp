@@ -2,7 +2,9 @@
 // it, "Three!" over the scoreboard and the new score in the panel.
 #include <gtest/gtest.h>
 
+#include "host/png_capture.h"
 #include "gfx/screen_picture.h"
+#include "machine/numbers.h"
 #include "play/court.h"
 #include "play/outcome.h"
 #include "play/shot.h"

@@ -11,7 +11,9 @@
 
 #include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
-#include "platform/graph.h"
+#include "host/png_capture.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
 #include "play/court.h"
 #include "play/court_geometry.h"
 #include "shell/match_state.h"

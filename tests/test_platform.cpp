@@ -9,13 +9,13 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/headless_script.h"
-#include "platform/host_headless.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/files.h"
+#include "script/headless_script.h"
+#include "host/headless/host_headless.h"
+#include "machine/random.h"
+#include "machine/runtime.h"
+#include "machine/sound.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "machine/graph.h"
+#include "machine/runtime.h"
 #include "test_title_support.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "gfx/screen_picture.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/runtime.h"
 #include "shell/match_state.h"
 #include "test_support.h"
 

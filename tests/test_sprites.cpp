@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "gfx/sprites.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
 #include "shell/match_state.h"
 #include "test_support.h"
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/host_headless.h"
-#include "platform/random.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/console.h"
+#include "machine/graph.h"
+#include "host/headless/host_headless.h"
+#include "machine/random.h"
+#include "machine/sound.h"
 #include "shell/match_state.h"
 
 void StartHeadless(const std::string& script, std::uint32_t seed) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 // Puts the game clock to 0, the match state to zero, installs a headless host running script
 // (empty: no keys, never quits), seeds the generator, enters the 640x480 mode. Call StopHeadless after.

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
 #include "test_title_support.h"
 
 namespace {

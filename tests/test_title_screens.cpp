@@ -6,8 +6,8 @@
 #include <string>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
 #include "test_title_support.h"
 
 namespace {

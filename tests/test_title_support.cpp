@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
-#include "platform/host_headless.h"
-#include "platform/random.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "host/headless/host_headless.h"
+#include "machine/random.h"
 #include "screens/title.h"
 #include "shell/match_state.h"
 #include "test_support.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 // One Host::Advance call: the game clock ran from `from` to `until`.
 struct SeenWait {

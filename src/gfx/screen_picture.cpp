@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/files.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
-#include "shell/match_state.h"
+#include "machine/files.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/runtime.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // them over the court.
 #include "gfx/sprites.h"
 
+#include "machine/numbers.h"
 #include "shell/match_state.h"
 
 namespace {

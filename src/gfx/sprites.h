@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 // 32 columns by 64 rows; the byte for column c, row r is at c + 32 * r.
 // Values: 0 black, 6 brown, 15 white, -1 the shirt colour, -2 the shorts colour.

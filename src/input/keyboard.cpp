@@ -2,10 +2,10 @@
 // the Ctrl-Break hook, and the map from a typed character to the key that types it.
 #include "input/keyboard.h"
 
-#include "platform/console.h"
-#include "platform/keyboard_line.h"
-#include "platform/runtime.h"
-#include "platform/us_layout.h"
+#include "machine/console.h"
+#include "machine/keyboard_line.h"
+#include "machine/runtime.h"
+#include "script/us_layout.h"
 
 std::array<std::uint8_t, 128> KeyDown{};
 std::array<std::uint8_t, 128> KeyHit{};

@@ -4,9 +4,10 @@
 
 #include "gfx/sprites.h"
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/sound.h"
 #include "play/cpu.h"
 #include "shell/match_state.h"
 #include "shell/trace.h"

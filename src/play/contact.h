@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 enum class PushDirection { Left, Right };
 

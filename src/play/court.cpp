@@ -5,9 +5,10 @@
 #include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/sound.h"
 #include "shell/match_state.h"
 
 extern const std::array<TuneNote, 18> TipOffTune = {{

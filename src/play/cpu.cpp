@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "input/keyboard.h"
-#include "platform/graph.h"
-#include "platform/random.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/random.h"
 #include "play/shot.h"
 #include "shell/match_state.h"
 

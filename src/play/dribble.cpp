@@ -2,7 +2,8 @@
 #include "play/dribble.h"
 
 #include "gfx/sprites.h"
-#include "platform/clock.h"
+#include "machine/clock.h"
+#include "machine/numbers.h"
 #include "shell/match_state.h"
 
 void DribbleBall(std::int16_t& x, std::int16_t& y) {

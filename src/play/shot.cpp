@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "gfx/sprites.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
 #include "play/outcome.h"
 #include "shell/match_state.h"
 

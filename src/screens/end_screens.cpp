@@ -3,9 +3,10 @@
 #include "screens/end_screens.h"
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/sound.h"
 #include "shell/match_state.h"
 
 namespace {

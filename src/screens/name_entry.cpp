@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "input/keyboard.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "machine/console.h"
+#include "machine/files.h"
 #include "screens/title_parts.h"
 
 namespace {

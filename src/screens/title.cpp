@@ -3,8 +3,8 @@
 #include "screens/title.h"
 
 #include "gfx/screen_picture.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
 #include "screens/title_parts.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include <array>
 
 #include "input/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "machine/clock.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
 #include "screens/title_parts.h"
 #include "shell/match_state.h"
 

@@ -4,38 +4,24 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/graph.h"
-#include "platform/host_headless.h"
-#include "platform/host_sdl.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
+#include "machine/clock.h"
+#include "machine/files.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "host/headless/host_headless.h"
+#include "host/sdl/host_sdl.h"
+#include "script/headless_script.h"
+#include "machine/random.h"
+#include "machine/runtime.h"
 #include "shell/game.h"
 #include "shell/trace.h"
 
 namespace {
-bool ParseNumber(const std::string& text, std::uint64_t limit, std::uint64_t& value) {
-  if (text.empty() || text.size() > 10) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value <= limit;
-}
-
 // The file's text, or a one-line error (exit code 2) when it cannot be read.
 std::string ReadScript(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) throw CommandLineError("cannot read script " + path);
   std::string text;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, got);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw CommandLineError("cannot read script " + path);
+  bool opened = false;
+  if (ReadWholeFile(path, text, opened) != 0) throw CommandLineError("cannot read script " + path);
   return text;
 }
 }  // namespace
@@ -61,7 +47,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.wavPath = value();
     } else if (option == "--seed") {
       const std::string text = value();
-      if (!ParseNumber(text, 0xFFFFFFFFu, number)) throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
+      if (!ParseDecimal(text, 0xFFFFFFFFu, number)) throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
       cl.seed = static_cast<std::uint32_t>(number);
     } else if (option == "--adapter") {
       cl.adapter = value();
@@ -71,7 +57,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.fullscreen = true;
     } else if (option == "--scale") {
       const std::string text = value();
-      if (!ParseNumber(text, 16, number) || number == 0) throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
+      if (!ParseDecimal(text, 16, number) || number == 0) throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
       cl.scale = static_cast<int>(number);
     } else if (option == "--help" || option == "-h") {
       cl.help = true;

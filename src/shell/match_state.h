@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 // An array indexed from 1, as the game counts sides and frames.
 template <typename T, std::size_t N>
@@ -71,9 +71,3 @@ extern MatchStateRecord MatchState;
 
 // Puts every field back to zero and releases the images; for tests that start from program start.
 void ResetMatchStateForTest();
-
-// A signed integer as its shortest decimal text: "0", "-5", "202".
-std::string IntToStr(std::int32_t n);
-
-// Signed 16-bit wrap of a computed value, as every position and score sum is kept.
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }

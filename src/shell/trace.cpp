@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "machine/clock.h"
 #include "shell/match_state.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "gfx/screen_picture.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "machine/graph.h"
+#include "machine/runtime.h"
 
 namespace {
 std::string picturePath;

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
 #include "shell/match_state.h"
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "brush.h"
+#include "machine/numbers.h"
 #include "pictures.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "play/court_geometry.h"
 #include "shell/match_state.h"
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "brush.h"
+#include "machine/numbers.h"
 #include "pictures.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "shell/match_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pictures.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "machine/numbers.h"
 #include "pictures.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "shell/match_state.h"
 
 namespace {

@@ -1,0 +1,17 @@
+// The headless host: no window, no device. Key events come from a script at game-clock stamps;
+// "shot" lines capture the visible page as PNG; the speaker can be rendered into a WAV file.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+struct HeadlessOptions {
+  std::string scriptText;   // the script's lines (may be empty: the host then never quits by itself)
+  std::string scriptName;   // named in error messages
+  std::string wavPath;      // empty: no WAV
+  bool quitWhenScriptEnds = true;
+};
+
+// Parses the script (throws ScriptError) and makes the host.
+std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options);

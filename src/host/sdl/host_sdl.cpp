@@ -1,0 +1,329 @@
+// The window host: the visible page in a scaled window, live keys as set 1 codes (with a script's
+// keys beside them), the square-wave speaker, real sleeping against the game clock, and the record.
+#include "host/sdl/host_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "machine/console.h"
+#include "host/png_capture.h"
+#include "machine/graph.h"
+#include "script/headless_script.h"
+#include "host/sdl/host_sdl_audio.h"
+#include "host/sdl/host_sdl_keys.h"
+#include "script/key_feed.h"
+#include "host/sdl/real_clock.h"
+#include "host/wav_writer.h"
+
+namespace {
+constexpr std::int64_t FrameNs = 16'666'667;  // presents follow the display's usual 60 Hz
+constexpr std::int64_t PumpGapNs = 1'900'000;  // events are fetched at least every 2 ms
+
+class SdlHost final : public Host {
+ public:
+  explicit SdlHost(const SdlOptions& options)
+      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName)) {
+    if (!options.recordPath.empty()) {
+      record_ = std::fopen(options.recordPath.c_str(), "w");
+      if (record_ == nullptr) throw ScriptError("cannot create record file " + options.recordPath);
+      std::fprintf(record_, "# a recorded session: replay with --headless --seed %u --script FILE\n",
+                   options.recordSeed);
+    }
+  }
+
+  ~SdlHost() override {
+    CloseDisplay();
+    speaker_.Close();
+    SDL_Quit();  // also lets go of the session bus the window system opened
+    if (record_ != nullptr) std::fclose(record_);
+  }
+
+  bool OpenDisplay(int height) override {
+    CloseDisplay();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the game's own
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    const int scale = options_.scale > 0 ? options_.scale : FittingScale(height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                               height * scale, flags);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
+      if (window_ != nullptr) {
+        CloseDisplay();
+      } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      }
+      return false;
+    }
+    SDL_StartTextInput();
+    ConsoleSetNumLock((SDL_GetModState() & KMOD_NUM) != 0);
+    if (!speakerTried_) {
+      speakerTried_ = true;
+      speaker_.Open();
+    }
+    dirty_ = true;
+    return true;
+  }
+
+  void CloseDisplay() override {
+    if (window_ == nullptr) return;
+    SDL_StopTextInput();
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Present() override {
+    dirty_ = true;
+    Show();
+  }
+
+  void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
+    // Only the game draws, and it does not run while it waits: once the page was looked at in
+    // this wait, it needs another look only when the window asks for one.
+    bool looked = false;
+    pacer_.Advance(nowMs, untilMs, [this, &looked] {
+      Pump();
+      if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
+        Show();
+        looked = true;
+      }
+    });
+  }
+
+  void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
+    for (ScriptEvent& event : live_) {
+      event.ms = nowMs;
+      Record(event);
+      feed_.AddLive(event);
+    }
+    live_.clear();
+    feed_.Take(
+        nowMs, out,
+        [](const std::string& file) {
+          if (!WriteVisiblePng(file)) std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        },
+        [this] { quitPending_ = true; });
+    if (feed_.ScriptDone()) quitPending_ = true;  // a script that runs out closes the window
+    if (QuitSignalled()) quitPending_ = true;
+    if (quitPending_ && !quit_) {
+      quit_ = true;
+      if (record_ != nullptr) std::fprintf(record_, "%u quit\n", nowMs);
+    }
+  }
+
+  void SetSpeaker(std::uint32_t nowMs, double hz) override {
+    speaker_.Set(hz);
+    if (!options_.wavPath.empty()) changes_.push_back(SpeakerChange{nowMs, hz});
+  }
+
+  bool QuitRequested() override { return quit_; }
+
+  void Finish(std::uint32_t nowMs) override {
+    speaker_.Set(0.0);
+    // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
+    // record closes just after, so that its replay also runs to the end instead of stopping at
+    // the last key.
+    if (record_ != nullptr && !quit_) std::fprintf(record_, "%u quit\n", nowMs + 1);
+    if (record_ != nullptr) std::fflush(record_);
+    if (!options_.wavPath.empty() && !WriteSpeakerWav(options_.wavPath, changes_, nowMs))
+      std::fprintf(stderr, "cannot write %s\n", options_.wavPath.c_str());
+  }
+
+ private:
+  // The largest whole multiple of the screen that fits the desktop's free area.
+  static int FittingScale(int height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const int byWidth = usable.w / ScreenWidth;
+    const int byHeight = (usable.h - 48) / height;  // room for the title bar
+    return std::max(1, std::min(byWidth, byHeight));
+  }
+
+  void Record(const ScriptEvent& event) {
+    if (record_ == nullptr) return;
+    if (event.kind != ScriptEvent::Kind::Press && event.kind != ScriptEvent::Kind::Release) return;
+    const std::string name = ScriptKeyName(event.code, event.extended);
+    if (name.empty()) return;
+    std::fprintf(record_, "%u %s %s\n", event.ms, event.kind == ScriptEvent::Kind::Press ? "press" : "release",
+                 name.c_str());
+  }
+
+  void AddKey(ScriptEvent::Kind kind, Set1Key key) {
+    ScriptEvent event;
+    event.kind = kind;
+    event.code = key.code;
+    event.extended = key.extended;
+    event.typesUsChar = false;  // the layout's own character follows as text input
+    live_.push_back(event);
+  }
+
+  void Pump() {
+    // The idle poll moves the clock a millisecond at a time; asking the window system every other
+    // millisecond keeps keys prompt and the waiting cheap.
+    const std::int64_t now = MonotonicNs();
+    if (now - lastPumpNs_ < PumpGapNs) return;
+    lastPumpNs_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      switch (e.type) {
+        case SDL_QUIT: quitPending_ = true; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitPending_ = true;
+          dirty_ = true;  // exposed, resized, shown: draw again
+          break;
+        case SDL_KEYDOWN: KeyDown(e.key); break;
+        case SDL_KEYUP: KeyUp(e.key); break;
+        case SDL_TEXTINPUT: Text(e.text.text); break;
+        default: break;
+      }
+    }
+  }
+
+  void KeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode sc = key.keysym.scancode;
+    lastDownRepeated_ = key.repeat != 0;
+    // Alt+Enter belongs to the window: it toggles fullscreen and never reaches the game.
+    if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
+      lastDownRepeated_ = true;
+      if (key.repeat == 0) {
+        swallowed_[static_cast<std::size_t>(sc)] = true;
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dirty_ = true;
+      }
+      return;
+    }
+    if (key.repeat != 0) return;  // the keyboard's repeat is made on the game clock instead
+    const Set1Key code = Set1KeyOf(sc);
+    if (code.code == 0) return;
+    held_[static_cast<std::size_t>(sc)] = true;
+    AddKey(ScriptEvent::Kind::Press, code);
+  }
+
+  void KeyUp(const SDL_KeyboardEvent& key) {
+    const auto sc = static_cast<std::size_t>(key.keysym.scancode);
+    if (sc >= held_.size()) return;
+    if (swallowed_[sc]) {
+      swallowed_[sc] = false;
+      return;
+    }
+    if (!held_[sc]) return;
+    held_[sc] = false;
+    AddKey(ScriptEvent::Kind::Release, Set1KeyOf(key.keysym.scancode));
+  }
+
+  // Keys held when the window loses the keyboard would never see their release: let them go now.
+  void ReleaseAll() {
+    for (std::size_t sc = 0; sc < held_.size(); ++sc) {
+      if (!held_[sc]) continue;
+      held_[sc] = false;
+      AddKey(ScriptEvent::Kind::Release, Set1KeyOf(static_cast<SDL_Scancode>(sc)));
+    }
+    swallowed_.fill(false);
+  }
+
+  // Typed text in UTF-8; characters up to U+00FF are the game's 8-bit characters.
+  void Text(const char* text) {
+    if (lastDownRepeated_) return;  // the repeat types again through the game clock's repeat
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+      unsigned cp = *p;
+      int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+      if (extra > 0) cp &= 0x3Fu >> extra;
+      ++p;
+      for (; extra > 0 && (*p & 0xC0u) == 0x80u; --extra, ++p) cp = (cp << 6) | (*p & 0x3Fu);
+      if (cp == 0 || cp > 0xFF) continue;
+      ScriptEvent event;
+      event.kind = ScriptEvent::Kind::Char;
+      event.ch = static_cast<std::uint8_t>(cp);
+      live_.push_back(event);
+    }
+  }
+
+  // Draws the visible page when it changed (or the window needs it), scaled by a whole number.
+  void Show() {
+    lastShownNs_ = MonotonicNs();
+    if (window_ == nullptr) return;
+    const int height = ScreenHeight();
+    const std::uint8_t* page = PagePixels(VisualPage());
+    const std::size_t bytes = static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height);
+    const std::uint8_t bk = BkColor();
+    if (!dirty_ && height == shownHeight_ && bk == shownBk_ && shownPage_.size() == bytes &&
+        std::memcmp(shownPage_.data(), page, bytes) == 0)
+      return;
+    dirty_ = false;
+    shownPage_.assign(page, page + bytes);
+    shownBk_ = bk;
+    if (texture_ == nullptr || height != shownHeight_) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, height);
+      shownHeight_ = height;
+      if (texture_ == nullptr) return;
+    }
+    argb_.resize(bytes);
+    VisiblePageToArgb(argb_.data());
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), ScreenWidth * 4);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_Rect dst{};
+    const int scale = std::min(outW / ScreenWidth, outH / height);
+    if (scale >= 1) {
+      dst.w = ScreenWidth * scale;
+      dst.h = height * scale;
+    } else {  // smaller than the screen itself: fit, keeping the shape
+      dst.w = std::min(outW, outH * ScreenWidth / height);
+      dst.h = dst.w * height / ScreenWidth;
+    }
+    dst.x = (outW - dst.w) / 2;
+    dst.y = (outH - dst.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  SdlOptions options_;
+  KeyFeed feed_;
+  std::vector<ScriptEvent> live_;
+  std::vector<SpeakerChange> changes_;
+  std::FILE* record_ = nullptr;
+  RealPacer pacer_;
+  SdlSpeaker speaker_;
+  bool speakerTried_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int shownHeight_ = 0;
+  std::uint8_t shownBk_ = 0;
+  std::vector<std::uint8_t> shownPage_;
+  std::vector<std::uint32_t> argb_;
+  bool dirty_ = true;
+  std::int64_t lastShownNs_ = 0;
+  std::int64_t lastPumpNs_ = 0;
+  std::array<bool, SDL_NUM_SCANCODES> held_{};
+  std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
+  bool lastDownRepeated_ = false;
+  bool quitPending_ = false;
+  bool quit_ = false;
+};
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options) { return std::make_unique<SdlHost>(options); }

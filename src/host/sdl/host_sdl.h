@@ -1,0 +1,21 @@
+// The window host: the visible page scaled into a window, the speaker through the sound card, the
+// physical keys as set 1 codes. Only host_sdl*.cpp know SDL; this header does not.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+struct SdlOptions {
+  int scale = 0;            // whole multiple of the mode; 0: the largest that fits the desktop
+  bool fullscreen = false;  // start in desktop fullscreen
+  std::string recordPath;   // write the session as a script (press, release, quit) here; empty: none
+  std::string scriptText;   // script events played into the window beside the live keys
+  std::string scriptName;
+  std::string wavPath;      // render the speaker into this WAV file in game time; empty: none
+  std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
+};
+
+// Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.
+std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options);

@@ -1,0 +1,24 @@
+// The speaker through the sound card: the square wave rendered in the audio callback, in blocks of
+// 192 samples at 48 kHz, so that a change of frequency is heard within 4 ms while the audio thread
+// wakes only 250 times a second.
+#pragma once
+#include <SDL.h>
+
+#include "host/square_wave.h"
+
+class SdlSpeaker {
+ public:
+  // Opens the sound device; false (and one line on stderr) when there is none: the game runs silent.
+  bool Open();
+  void Close();
+  // The frequency to sound from now on, 0 for silence.
+  void Set(double hz) { wave_.Set(hz); }
+  ~SdlSpeaker() { Close(); }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int bytes);
+
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 48000;
+  SquareWave wave_;
+};

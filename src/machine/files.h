@@ -1,0 +1,39 @@
+// Text and binary files as the game uses them. Every operation is checked: a failure ends the program
+// through the run-time stop (runtime.h) naming the file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// A binary file read in counted blocks.
+class BinaryFile {
+ public:
+  // Opens name for reading; a failure is a run-time stop.
+  explicit BinaryFile(const std::string& name);
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+  // Reads up to count bytes and returns how many arrived; a read fault is a run-time stop.
+  std::size_t Read(void* into, std::size_t count);
+  // Reads exactly count bytes; fewer is a run-time stop (read error).
+  void ReadExactly(void* into, std::size_t count);
+  // True when no byte is left.
+  bool Eof();
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
+
+// Reads every byte of the file into text; 0, or the errno of the failure, with opened telling whether the
+// file could be opened at all. The one routine that reads a whole file, for the name file and the scripts.
+int ReadWholeFile(const std::string& name, std::string& text, bool& opened);
+// Every character of a text file, line ends included; nullopt when the file does not exist. Other read
+// failures are run-time stops.
+std::optional<std::string> ReadTextFileIfPresent(const std::string& name);
+// Replaces the file's contents with text (no line end added) so that a failed or interrupted write never
+// loses the old contents: a new file beside it is written, flushed and renamed over the old one. A failure
+// is a run-time stop with the old file intact.
+void RewriteTextFile(const std::string& name, const std::string& text);

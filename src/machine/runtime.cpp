@@ -1,0 +1,70 @@
+// The run-time stop, the exit procedures and the heap.
+#include "machine/runtime.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+std::vector<ExitProc>& ExitProcs() {
+  static std::vector<ExitProc> procs;
+  return procs;
+}
+}  // namespace
+
+void Halt(int code) { throw ProgramHalt{code}; }
+
+void RunError(int code, const std::string& operation, const std::string& detail) {
+  // Graphics mode is left and the hooks are out before the report, so it reaches a plain console.
+  RunExitProcs();
+  std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, operation.c_str(), detail.c_str());
+  std::fflush(stderr);
+  Halt(code);
+}
+
+int RunErrorFromErrno(int err, int fallback) {
+  switch (err) {
+    case ENOENT: return ErrFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return ErrAccessDenied;
+    case ENOMEM: return ErrOutOfMemory;
+    default: return fallback;
+  }
+}
+
+std::string RunErrorText(int code) {
+  switch (code) {
+    case ErrFileNotFound: return "file not found";
+    case ErrPathNotFound: return "path not found";
+    case ErrAccessDenied: return "file access denied";
+    case ErrReadFault: return "disk read error";
+    case ErrWriteFault: return "disk write error";
+    case ErrInvalidFile: return "invalid file contents";
+    case ErrOutOfMemory: return "out of memory";
+    default: return "error " + std::to_string(code);
+  }
+}
+
+void AddExitProc(ExitProc proc) { ExitProcs().push_back(proc); }
+
+void RunExitProcs() {
+  // Each proc is taken off before it runs, so a proc that fails cannot run twice.
+  auto& procs = ExitProcs();
+  while (!procs.empty()) {
+    const ExitProc proc = procs.back();
+    procs.pop_back();
+    try {
+      proc();
+    } catch (const ProgramHalt&) {
+      // Already on the way out: the first stop's code stands.
+    }
+  }
+}
+

@@ -1,0 +1,180 @@
+// The script reader of the headless host, and the key names shared with the recorder.
+#include "script/headless_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "machine/numbers.h"
+#include "script/us_layout.h"
+
+namespace {
+constexpr std::uint32_t TapMs = 40;
+constexpr std::uint8_t LeftShift = 0x2A;
+
+struct NamedKey {
+  const char* name;
+  std::uint8_t code;
+  bool extended;
+};
+// The named keys; the grey navigation keys of a script are sent behind E0 like a real keyboard's.
+constexpr NamedKey namedKeys[] = {
+    {"Esc", 0x01, false},        {"Backspace", 0x0E, false}, {"Tab", 0x0F, false},
+    {"Enter", 0x1C, false},      {"Ctrl", 0x1D, false},      {"LeftShift", 0x2A, false},
+    {"RightShift", 0x36, false}, {"PrintScreen", 0x37, false}, {"Alt", 0x38, false},
+    {"CapsLock", 0x3A, false},   {"F1", 0x3B, false},        {"F2", 0x3C, false},
+    {"F3", 0x3D, false},         {"F4", 0x3E, false},        {"F5", 0x3F, false},
+    {"F6", 0x40, false},         {"F7", 0x41, false},        {"F8", 0x42, false},
+    {"F9", 0x43, false},         {"F10", 0x44, false},       {"NumLock", 0x45, false},
+    {"ScrollLock", 0x46, false}, {"Home", 0x47, true},       {"Up", 0x48, true},
+    {"PageUp", 0x49, true},      {"PadMinus", 0x4A, false},  {"Left", 0x4B, true},
+    {"PadCentre", 0x4C, false},  {"Right", 0x4D, true},      {"PadPlus", 0x4E, false},
+    {"End", 0x4F, true},         {"Down", 0x50, true},       {"PageDown", 0x51, true},
+    {"Insert", 0x52, true},      {"Delete", 0x53, true},     {"F11", 0x57, false},
+    {"F12", 0x58, false},        {"Space", 0x39, false},
+    // Keys a recorded session can hold that have no constant: the keypad with Num Lock's codes,
+    // and the grey keys a second copy of a key sends.
+    {"PadHome", 0x47, false},    {"PadUp", 0x48, false},     {"PadPageUp", 0x49, false},
+    {"PadLeft", 0x4B, false},    {"PadRight", 0x4D, false},  {"PadEnd", 0x4F, false},
+    {"PadDown", 0x50, false},    {"PadPageDown", 0x51, false}, {"PadInsert", 0x52, false},
+    {"PadDelete", 0x53, false},  {"PadEnter", 0x1C, true},   {"RightCtrl", 0x1D, true},
+    {"PadSlash", 0x35, true},    {"RightAlt", 0x38, true},   {"PadStar", 0x37, false},
+    {"GreyPrintScreen", 0x37, true}, {"LeftWin", 0x5B, true}, {"RightWin", 0x5C, true},
+    {"Menu", 0x5D, true},        {"Key102", 0x56, false},
+};
+
+[[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
+  throw ScriptError(name + ":" + std::to_string(line) + ": " + what);
+}
+
+bool ParseMs(const std::string& word, std::uint32_t& ms) {
+  // Times stay below 2^31 so that a tap's or a typed text's later events cannot wrap around.
+  std::uint64_t value = 0;
+  if (!ParseDecimal(word, 0x7FFFFFFFull, value)) return false;
+  ms = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// The line without its comment and without trailing blanks.
+std::string Clean(const std::string& raw) {
+  std::string line = raw.substr(0, raw.find('#'));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+}  // namespace
+
+bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended) {
+  for (const NamedKey& key : namedKeys) {
+    if (name == key.name) {
+      code = key.code;
+      extended = key.extended;
+      return true;
+    }
+  }
+  if (name.size() == 1) {
+    code = UsLayoutKeyOf(name[0]);
+    extended = false;
+    return code != 0 && name[0] != ' ';
+  }
+  return false;
+}
+
+std::string ScriptKeyName(std::uint8_t code, bool extended) {
+  for (const NamedKey& key : namedKeys) {
+    if (key.code == code && key.extended == extended) return key.name;
+  }
+  // Keypad arrows and the like have names only as grey keys; the plain character keys by their character.
+  const char plain = UsLayoutChar(code, false);
+  if (plain != 0 && !extended && UsLayoutKeyOf(plain) == code) {
+    if (plain >= 'a' && plain <= 'z') return std::string(1, static_cast<char>(plain - 'a' + 'A'));
+    return std::string(1, plain);
+  }
+  return "";
+}
+
+std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& name) {
+  std::vector<ScriptEvent> events;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Clean(raw);
+    std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string::npos) continue;
+    auto nextWord = [&](std::string& word) {
+      pos = line.find_first_not_of(" \t", pos);
+      if (pos == std::string::npos) {
+        word.clear();
+        return;
+      }
+      const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
+      word = line.substr(pos, end - pos);
+      pos = end;
+    };
+    std::string msWord, verb;
+    nextWord(msWord);
+    std::uint32_t ms = 0;
+    if (!ParseMs(msWord, ms)) Fail(name, lineNo, "expected a time in milliseconds, found \"" + msWord + "\"");
+    nextWord(verb);
+    if (verb.empty()) Fail(name, lineNo, "expected press, release, tap, type, shot or quit after the time");
+    // The rest of the line after one blank: the argument (type keeps its blanks).
+    std::string rest = pos < line.size() ? line.substr(pos + 1) : "";
+    ScriptEvent event;
+    event.ms = ms;
+    if (verb == "press" || verb == "release" || verb == "tap") {
+      std::string keyName;
+      nextWord(keyName);
+      std::string extra;
+      nextWord(extra);
+      if (keyName.empty()) Fail(name, lineNo, verb + " needs a key");
+      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after the key");
+      if (!ScriptKeyByName(keyName, event.code, event.extended)) Fail(name, lineNo, "unknown key \"" + keyName + "\"");
+      event.kind = verb == "release" ? ScriptEvent::Kind::Release : ScriptEvent::Kind::Press;
+      events.push_back(event);
+      if (verb == "tap") {
+        event.kind = ScriptEvent::Kind::Release;
+        event.ms = ms + TapMs;
+        events.push_back(event);
+      }
+    } else if (verb == "type") {
+      if (rest.empty()) Fail(name, lineNo, "type needs text");
+      std::uint32_t t = ms;
+      for (char c : rest) {
+        ScriptEvent key;
+        if (!ScriptKeyByName(std::string(1, c), key.code, key.extended) && c != ' ')
+          Fail(name, lineNo, std::string("no key types \"") + c + "\"");
+        if (c == ' ') key.code = 0x39;
+        const bool shift = UsLayoutNeedsShift(c);
+        auto add = [&](ScriptEvent::Kind kind, std::uint8_t code, std::uint32_t at) {
+          ScriptEvent e;
+          e.kind = kind;
+          e.code = code;
+          e.ms = at;
+          events.push_back(e);
+        };
+        if (shift) add(ScriptEvent::Kind::Press, LeftShift, t);
+        add(ScriptEvent::Kind::Press, key.code, t);
+        add(ScriptEvent::Kind::Release, key.code, t + TapMs);
+        if (shift) add(ScriptEvent::Kind::Release, LeftShift, t + TapMs);
+        t += 2 * TapMs;
+      }
+    } else if (verb == "shot") {
+      if (rest.empty()) Fail(name, lineNo, "shot needs a file name");
+      event.kind = ScriptEvent::Kind::Shot;
+      event.file = rest;
+      events.push_back(event);
+    } else if (verb == "quit") {
+      std::string extra;
+      nextWord(extra);
+      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after quit");
+      event.kind = ScriptEvent::Kind::Quit;
+      events.push_back(event);
+    } else {
+      Fail(name, lineNo, "unknown verb \"" + verb + "\"");
+    }
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
+  return events;
+}

@@ -1,0 +1,34 @@
+// The script of a headless run, one event per line, '#' starting a comment:
+//   <ms> press <Key> | release <Key> | tap <Key> | type <text> | shot <file> | quit
+// tap is a press and a release 40 ms later; type taps each character in turn, 40 ms apart,
+// holding Shift around the characters that need it.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Thrown for a malformed script line: "<name>:<line>: <what is wrong>".
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptEvent {
+  enum class Kind : std::uint8_t { Press, Release, Shot, Quit, Char };
+  Kind kind = Kind::Press;
+  std::uint32_t ms = 0;
+  std::uint8_t code = 0;   // Press/Release: set 1 make code
+  bool extended = false;   // Press/Release: a grey key, sent behind E0
+  std::string file;        // Shot
+  std::uint8_t ch = 0;     // Char: a character the window's layout typed
+  bool typesUsChar = true; // Press: a printable key types its US-layout character (scripts); the window
+                           // sends the character its own layout typed as a separate Char
+};
+
+// Parses the whole script into events ordered by time, events of equal time in file order.
+// Throws ScriptError "<name>:<line>: <what is wrong>" for a malformed line.
+std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& name);
+// The script's name for a key (a scan-code constant's name without "Scan", or "Space"); used by --record.
+std::string ScriptKeyName(std::uint8_t code, bool extended);
+// Finds a key by its script name; false when the name means no key.
+bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended);

@@ -1,0 +1,79 @@
+// The merged key stream of a host: script, live keys and typematic repeats on the game clock.
+#include "script/key_feed.h"
+
+#include <algorithm>
+
+#include "script/us_layout.h"
+
+namespace {
+std::size_t KeyIndex(std::uint8_t code, bool extended) { return static_cast<std::size_t>(code) + (extended ? 128u : 0u); }
+}  // namespace
+
+void KeyFeed::AddLive(const ScriptEvent& event) {
+  // Live events are stamped with the time they are handed over, after what is due by then.
+  const auto at = std::upper_bound(pending_.begin() + static_cast<std::ptrdiff_t>(next_), pending_.end(), event.ms,
+                                   [](std::uint32_t ms, const ScriptEvent& e) { return ms < e.ms; });
+  pending_.insert(at, event);
+}
+
+void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
+                   const std::function<void(const std::string&)>& shot, const std::function<void()>& quit) {
+  for (;;) {
+    const bool eventDue = next_ < pending_.size() && pending_[next_].ms <= nowMs;
+    const auto repeatAt = typematic_.NextDue();
+    const bool repeatDue = repeatAt && *repeatAt <= nowMs;
+    // At equal times the event comes first: a release stops the repeat due with it.
+    if (eventDue && (!repeatDue || pending_[next_].ms <= *repeatAt)) {
+      Play(pending_[next_++], out, shot, quit);
+    } else if (repeatDue) {
+      const RepeatKey key = typematic_.TakeRepeat();
+      Make(key.code, key.extended, true, false, out);
+    } else {
+      break;
+    }
+  }
+}
+
+void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar, std::vector<HostEvent>& out) {
+  out.push_back(HostEvent{HostEvent::Kind::Make, code, extended, 0});
+  const std::size_t key = KeyIndex(code, extended);
+  if (!isRepeat) {
+    lastPressed_ = static_cast<int>(key);
+    charOfKey_[key] = 0;
+    if (!typesUsChar) return;
+    // A printable key types its US-layout character, shifted while a Shift key is held.
+    const char ch = extended ? (code == 0x35 ? '/' : '\0') : UsLayoutChar(code, leftShift_ || rightShift_);
+    charOfKey_[key] = static_cast<std::uint8_t>(ch);
+  }
+  // A repeat types the key's character again.
+  if (charOfKey_[key] != 0) out.push_back(HostEvent{HostEvent::Kind::Char, 0, false, charOfKey_[key]});
+}
+
+void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
+                   const std::function<void(const std::string&)>& shot, const std::function<void()>& quit) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::Press:
+      if (!event.extended && event.code == 0x2A) leftShift_ = true;
+      if (!event.extended && event.code == 0x36) rightShift_ = true;
+      Make(event.code, event.extended, false, event.typesUsChar, out);
+      typematic_.Press(event.code, event.extended, event.ms);
+      break;
+    case ScriptEvent::Kind::Release:
+      if (!event.extended && event.code == 0x2A) leftShift_ = false;
+      if (!event.extended && event.code == 0x36) rightShift_ = false;
+      out.push_back(HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0});
+      typematic_.Release(event.code, event.extended);
+      break;
+    case ScriptEvent::Kind::Char:
+      // The window's layout typed this for the key pressed just before it.
+      if (lastPressed_ >= 0) charOfKey_[static_cast<std::size_t>(lastPressed_)] = event.ch;
+      out.push_back(HostEvent{HostEvent::Kind::Char, 0, false, event.ch});
+      break;
+    case ScriptEvent::Kind::Shot:
+      shot(event.file);
+      break;
+    case ScriptEvent::Kind::Quit:
+      quit();
+      break;
+  }
+}
