@@ -11,10 +11,10 @@
 
 #include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
+#include "host/host.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
-#include "host/host.h"
 #include "machine/numbers.h"
 #include "machine/random.h"
 #include "machine/sound.h"
@@ -178,10 +178,10 @@ TEST_F(CourtTest, PaintsCourtScoreboardAndBothPlayers) {
     int x1, y1, x2, y2, colour;
     int seen;
   };
-  Area areas[] = {{61, 0, 200, 24, 10, 0},   // the name
-                  {525, 0, 600, 24, 12, 0},  // "CPU"
-                  {62, 25, 110, 50, 0, 0},   // the human's "0"
-                  {524, 25, 575, 50, 0, 0},  // the computer's "0"
+  Area areas[] = {{61, 0, 200, 24, 10, 0},     // the name
+                  {525, 0, 600, 24, 12, 0},    // "CPU"
+                  {62, 25, 110, 50, 0, 0},     // the human's "0"
+                  {524, 25, 575, 50, 0, 0},    // the computer's "0"
                   {20, 440, 70, 475, 15, 0}};  // "00"
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -200,7 +200,8 @@ TEST_F(CourtTest, PaintsCourtScoreboardAndBothPlayers) {
   for (const Area& a : areas) EXPECT_GT(a.seen, 10) << "text near " << a.x1 << "," << a.y1;
   // The ball is not drawn yet: the court shows under its first spot.
   for (int y = 447; y < 467; ++y) {
-    for (int x = 271; x < 291; ++x) EXPECT_EQ(shown[static_cast<std::size_t>(y * 640 + x)], court[static_cast<std::size_t>(y * 640 + x)]);
+    for (int x = 271; x < 291; ++x)
+      EXPECT_EQ(shown[static_cast<std::size_t>(y * 640 + x)], court[static_cast<std::size_t>(y * 640 + x)]);
   }
 }
 
@@ -219,7 +220,8 @@ TEST_F(CourtTest, EmptyNameLeavesItsPlaceBlankAndLongNameIsDrawnWhole) {
   int rightmost = 0;
   for (int y = 0; y < 25; ++y) {
     for (int x = 0; x < 520; ++x) {
-      if (GetPixel(I16(x), I16(y)) == 10 && court[static_cast<std::size_t>(y * 640 + x)] != 10) rightmost = std::max(rightmost, x);
+      if (GetPixel(I16(x), I16(y)) == 10 && court[static_cast<std::size_t>(y * 640 + x)] != 10)
+        rightmost = std::max(rightmost, x);
     }
   }
   EXPECT_GT(rightmost, 400) << "a long name is not shortened";

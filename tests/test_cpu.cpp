@@ -106,7 +106,7 @@ TEST_F(PlayTest, CpuShootsWhenTheBudgetIsBelowThePreviousStep) {
       EXPECT_EQ(LastFlight().EndX, want.EndX);
       EXPECT_EQ(LastFlight().EndY, want.EndY);
       EXPECT_EQ(m.CpuStep, r.step);  // no new step was drawn
-      EXPECT_EQ(m.CpuY, 415);         // both stand on their restart spots
+      EXPECT_EQ(m.CpuY, 415);        // both stand on their restart spots
     } else {
       EXPECT_NE(m.CpuY, 415);
     }

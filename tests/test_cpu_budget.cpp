@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "play/cpu.h"
 #include "machine/random.h"
+#include "play/cpu.h"
 #include "shell/match_state.h"
 
 namespace {
@@ -14,8 +14,8 @@ struct BudgetCase {
 };
 
 const BudgetCase kBudgets[] = {
-    {219, 415, 0, 0, false},  {409, 415, 10, 5, false}, {409, 415, 11, 5, true},  {219, 415, 20, 0, true},
-    {100, 200, 5, 11, false}, {311, 300, 6, 0, true},   {500, 170, 7, 2, false},  {120, 150, 0, 0, false},
+    {219, 415, 0, 0, false},  {409, 415, 10, 5, false}, {409, 415, 11, 5, true}, {219, 415, 20, 0, true},
+    {100, 200, 5, 11, false}, {311, 300, 6, 0, true},   {500, 170, 7, 2, false}, {120, 150, 0, 0, false},
 };
 
 class BudgetRule : public ::testing::TestWithParam<BudgetCase> {};

@@ -141,15 +141,16 @@ TEST_P(EndScreenWaits, EndOnlyOnAKeyHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EndScreenWaits,
-    ::testing::Values(
-        WaitCase{"Enter and Space tapped early count for nothing",
-                 "100 tap Enter\n2000 tap Space\n2600 tap Space\n4000 press Enter\n6000 press Space\n", 4000, 6000},
-        WaitCase{"Enter held from the winning shot: the statistics follow at once",
-                 "0 press Enter\n3000 press Space\n", 2520, 3000},
-        WaitCase{"both keys held: straight through", "0 press Enter\n0 press Space\n", 2520, 2520},
-        WaitCase{"another key held does nothing", "2600 press Esc\n2700 press Ctrl\n3000 press Enter\n"
-                                                  "3100 press A\n3300 press Space\n",
-                 3000, 3300}),
+    ::testing::Values(WaitCase{"Enter and Space tapped early count for nothing",
+                               "100 tap Enter\n2000 tap Space\n2600 tap Space\n4000 press Enter\n6000 press Space\n",
+                               4000, 6000},
+                      WaitCase{"Enter held from the winning shot: the statistics follow at once",
+                               "0 press Enter\n3000 press Space\n", 2520, 3000},
+                      WaitCase{"both keys held: straight through", "0 press Enter\n0 press Space\n", 2520, 2520},
+                      WaitCase{"another key held does nothing",
+                               "2600 press Esc\n2700 press Ctrl\n3000 press Enter\n"
+                               "3100 press A\n3300 press Space\n",
+                               3000, 3300}),
     [](const ::testing::TestParamInfo<WaitCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(EndScreensTest, ScreensAsThePlayerSeesThem) {

@@ -114,7 +114,8 @@ TEST_F(Fonts_, BitmapFontMagnifiesByWholeMultiples) {
     OutTextXY(0, 100, text);
     for (int y = 0; y < 8 * n; ++y)
       for (int x = 0; x < 24 * n; ++x)
-        ASSERT_EQ(GetPixel(static_cast<I>(x), static_cast<I>(100 + y)), small[static_cast<std::size_t>((y / n) * ScreenWidth + x / n)]);
+        ASSERT_EQ(GetPixel(static_cast<I>(x), static_cast<I>(100 + y)),
+                  small[static_cast<std::size_t>((y / n) * ScreenWidth + x / n)]);
   }
 }
 
@@ -153,8 +154,9 @@ TEST_F(Fonts_, EveryScreensTextsFitWhereTheGamePutsThem) {
     int valueX;
     const char* widest;
   };
-  const Row rows[] = {{"Play to :", 135, "200"},        {"Game Speed :", 190, "Normal"}, {"CPU Skill :", 165, "Medium"},
-                      {"Winner's Outs :", 220, "Yes"},  {"Music & Sound :", 230, "Off"}, {"Enter your name :", 260, "WWWWWW"}};
+  const Row rows[] = {{"Play to :", 135, "200"},       {"Game Speed :", 190, "Normal"},
+                      {"CPU Skill :", 165, "Medium"},  {"Winner's Outs :", 220, "Yes"},
+                      {"Music & Sound :", 230, "Off"}, {"Enter your name :", 260, "WWWWWW"}};
   int previousBottom = 0;
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(rows[i].label);

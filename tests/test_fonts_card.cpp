@@ -29,7 +29,7 @@ TEST(FontCard, EveryFontAndPrimitiveOnOnePage) {
     I font;
     const char* name;
   };
-  const Band bands[] = {{0, "0 bitmap"}, {1, "1 triplex"}, {2, "2 small"}, {3, "3 sans serif"},
+  const Band bands[] = {{0, "0 bitmap"},         {1, "1 triplex"}, {2, "2 small"},   {3, "3 sans serif"},
                         {7, "7 triplex script"}, {8, "8 complex"}, {9, "9 european"}};
   SetTextJustify(0, 2);
   int y = 4;
@@ -78,7 +78,8 @@ TEST(FontCard, EveryFontAndPrimitiveOnOnePage) {
   for (std::uint16_t r = 1; r <= 8; ++r) Circle(530, static_cast<I>(y + 20), r);
   for (int c = 0; c < 16; ++c) {
     SetFillStyle(1, static_cast<I>(c));
-    Bar(static_cast<I>(560 + (c % 4) * 18), static_cast<I>(y + (c / 4) * 12), static_cast<I>(575 + (c % 4) * 18), static_cast<I>(y + 9 + (c / 4) * 12));
+    Bar(static_cast<I>(560 + (c % 4) * 18), static_cast<I>(y + (c / 4) * 12), static_cast<I>(575 + (c % 4) * 18),
+        static_cast<I>(y + 9 + (c / 4) * 12));
   }
   EXPECT_LT(y + 50, 480) << "the card runs off the page";
   EXPECT_GT(InkRows(top, top + 40), 30);

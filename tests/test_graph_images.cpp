@@ -16,13 +16,17 @@ class GraphImages : public ::testing::Test {
   // Fills a rectangle of the page with a pattern using every colour, so each op meets 0..15.
   static void PaintMixed(int x1, int y1, int x2, int y2, int seed) {
     for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>((x * 7 + y * 3 + seed) & 15));
+      for (int x = x1; x <= x2; ++x)
+        PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                 static_cast<std::int16_t>((x * 7 + y * 3 + seed) & 15));
     }
   }
   static std::uint8_t At(int x, int y) { return PagePixels(ActivePage())[y * ScreenWidth + x]; }
   static ImageHandle Capture(int x1, int y1, int x2, int y2) {
-    ImageHandle image(ImageSize(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)));
-    GetImage(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2), image);
+    ImageHandle image(ImageSize(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
+                                static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)));
+    GetImage(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
+             static_cast<std::int16_t>(y2), image);
     return image;
   }
   static std::vector<std::uint8_t> PageCopy() {
@@ -66,7 +70,8 @@ TEST_F(GraphImages, EachOperationCombinesEveryPixelWithTheScreen) {
       for (int x = 199; x <= 220; ++x) {
         const std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
         const bool inside = x >= 200 && x < 220 && y >= 100 && y < 120;
-        const std::uint8_t want = inside ? c.combine(before[i], image[4 + static_cast<std::size_t>((y - 100) * 20 + (x - 200))]) : before[i];
+        const std::uint8_t want =
+            inside ? c.combine(before[i], image[4 + static_cast<std::size_t>((y - 100) * 20 + (x - 200))]) : before[i];
         ASSERT_EQ(At(x, y), want) << x << "," << y;
       }
     }
@@ -90,7 +95,8 @@ TEST_F(GraphImages, MaskThenImageClearsExactlyTheMasksBlackPixels) {
     for (int x = 0; x < 20; ++x) {
       const bool blob = (x - 9) * (x - 9) + (y - 9) * (y - 9) <= 49;
       PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), blob ? 0 : 15);
-      PutPixel(static_cast<std::int16_t>(x + 40), static_cast<std::int16_t>(y), blob ? static_cast<std::int16_t>(1 + (x + y) % 15) : 0);
+      PutPixel(static_cast<std::int16_t>(x + 40), static_cast<std::int16_t>(y),
+               blob ? static_cast<std::int16_t>(1 + (x + y) % 15) : 0);
     }
   }
   const ImageHandle mask = Capture(0, 0, 19, 19);
@@ -121,11 +127,11 @@ TEST_F(GraphImages, PasteFollowsTheEdgeRules) {
     int rowsDrawn;  // of the 10 rows, how many land on the page
   };
   const Case cases[] = {
-      {0, 0, 10},      {630, 0, 10},   // touching the left and right edges: drawn whole
-      {631, 0, 0},     {-1, 0, 0},     // passing the right edge, starting left of 0: not drawn
-      {100, -1, 0},    {-32768, 5, 0},  // above 0, far left: not drawn
-      {100, 470, 10},  {100, 471, 9},   // the bottom edge cuts rows off
-      {100, 479, 1},   {100, 480, 0},   {100, 32767, 0},
+      {0, 0, 10},     {630, 0, 10},    // touching the left and right edges: drawn whole
+      {631, 0, 0},    {-1, 0, 0},      // passing the right edge, starting left of 0: not drawn
+      {100, -1, 0},   {-32768, 5, 0},  // above 0, far left: not drawn
+      {100, 470, 10}, {100, 471, 9},   // the bottom edge cuts rows off
+      {100, 479, 1},  {100, 480, 0},  {100, 32767, 0},
   };
   ImageHandle image(ImageSize(0, 0, 9, 9));
   SetColor(0);
@@ -200,8 +206,8 @@ TEST_F(GraphImages, BufferWhoseHeaderDisagreesWithItsSizeIsRefused) {
   const ImageHandle shorter(good.begin(), good.end() - 1);
   ImageHandle claimsMore = good;
   claimsMore[1] = 1;  // width 261 in a 19-byte buffer
-  const std::vector<ImageHandle> bad = {ImageHandle{}, ImageHandle{0, 0, 0}, longer, shorter, claimsMore,
-                                        ImageHandle{0xFF, 0xFF, 0xFF, 0xFF, 7}};
+  const std::vector<ImageHandle> bad = {ImageHandle{}, ImageHandle{0, 0, 0}, longer,
+                                        shorter,       claimsMore,           ImageHandle{0xFF, 0xFF, 0xFF, 0xFF, 7}};
   for (const ImageHandle& b : bad) {
     SCOPED_TRACE(b.size());
     const auto before = PageCopy();

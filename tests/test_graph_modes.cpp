@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "host/host.h"
 #include "host/png_capture.h"
 #include "machine/graph.h"
-#include "host/host.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 // A host that only records the display calls.
 class DisplayHost : public Host {
  public:
-  DisplayHost(bool opens, int* openedHeight, int* closes) : opens_(opens), openedHeight_(openedHeight), closes_(closes) {}
+  DisplayHost(bool opens, int* openedHeight, int* closes)
+      : opens_(opens), openedHeight_(openedHeight), closes_(closes) {}
   bool OpenDisplay(int height) override {
     *openedHeight_ = height;
     return opens_;
@@ -50,8 +51,8 @@ TEST_F(GraphModes, DetectionReportsTheAdapterAndItsBestMode) {
   struct Case {
     std::int16_t set, driver, mode;
   };
-  const Case cases[] = {{DriverVga, DriverVga, ModeVgaHi}, {DriverEga, DriverEga, ModeEgaHi},
-                        {GrNotDetected, GrNotDetected, 0}};
+  const Case cases[] = {
+      {DriverVga, DriverVga, ModeVgaHi}, {DriverEga, DriverEga, ModeEgaHi}, {GrNotDetected, GrNotDetected, 0}};
   for (const Case& c : cases) {
     SetDetectedAdapter(c.set);
     std::int16_t driver = 77, mode = 77;
@@ -68,7 +69,8 @@ TEST_F(GraphModes, InitGraphOpensTheHostsDisplayAtTheModesHeight) {
     int height;
     std::int16_t result;
   };
-  const Case cases[] = {{DriverVga, ModeVgaHi, true, 480, 0}, {DriverEga, ModeEgaHi, true, 350, 0},
+  const Case cases[] = {{DriverVga, ModeVgaHi, true, 480, 0},
+                        {DriverEga, ModeEgaHi, true, 350, 0},
                         {DriverVga, ModeVgaHi, false, 480, GrInitFailed}};
   for (const Case& c : cases) {
     int height = 0, closes = 0;
@@ -131,7 +133,8 @@ TEST_F(GraphModes, EnteringAModeClearsBothPagesAndRestoresEverySetting) {
   bool inkBelowRight = false, inkElsewhere = false;
   for (int y = 90; y < 120; ++y)
     for (int x = 90; x < 120; ++x)
-      if (GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) (x >= 100 && y >= 100 && x < 108 && y < 108 ? inkBelowRight : inkElsewhere) = true;
+      if (GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0)
+        (x >= 100 && y >= 100 && x < 108 && y < 108 ? inkBelowRight : inkElsewhere) = true;
   EXPECT_TRUE(inkBelowRight);
   EXPECT_FALSE(inkElsewhere);
 }

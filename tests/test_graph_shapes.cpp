@@ -39,7 +39,8 @@ bool Escapes(const std::set<std::pair<int, int>>& ink, int x, int y, int x1, int
     todo.pop_back();
     if (ink.count(p) || !seen.insert(p).second) continue;
     if (p.first <= x1 || p.first >= x2 || p.second <= y1 || p.second >= y2) return true;
-    todo.insert(todo.end(), {{p.first + 1, p.second}, {p.first - 1, p.second}, {p.first, p.second + 1}, {p.first, p.second - 1}});
+    todo.insert(todo.end(),
+                {{p.first + 1, p.second}, {p.first - 1, p.second}, {p.first, p.second + 1}, {p.first, p.second - 1}});
   }
   return false;
 }
@@ -87,8 +88,11 @@ TEST_F(GraphShapes, ThickLinesAreThreePixelsAcrossAtAnySlope) {
     I x1, y1, x2, y2;
     bool acrossY;  // mostly horizontal lines widen up and down
   };
-  const Case cases[] = {{100, 100, 200, 100, true}, {300, 50, 300, 150, false}, {100, 300, 180, 340, true},
-                        {400, 300, 430, 400, false}, {500, 200, 580, 280, true}};
+  const Case cases[] = {{100, 100, 200, 100, true},
+                        {300, 50, 300, 150, false},
+                        {100, 300, 180, 340, true},
+                        {400, 300, 430, 400, false},
+                        {500, 200, 580, 280, true}};
   SetLineStyle(0, 0, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1);
@@ -111,20 +115,20 @@ TEST_F(GraphShapes, Bar3DHasAFaceAnOutlineASideAndATop) {
   SetColor(11);
   SetFillStyle(1, 1);
   Bar3D(229, 428, 399, 460, 3, true);
-  EXPECT_EQ(At(300, 440), 1);                       // the face in the fill colour
+  EXPECT_EQ(At(300, 440), 1);  // the face in the fill colour
   for (int x = 229; x <= 399; x += 17) {
-    EXPECT_EQ(At(x, 428), 11);                      // top edge of the face
-    EXPECT_EQ(At(x, 460), 11);                      // bottom edge
+    EXPECT_EQ(At(x, 428), 11);  // top edge of the face
+    EXPECT_EQ(At(x, 460), 11);  // bottom edge
   }
-  EXPECT_EQ(At(229, 444), 11);                      // left edge
-  EXPECT_EQ(At(402, 444), 11);                      // the side, depth 3 to the right
-  EXPECT_EQ(At(300, 425), 11);                      // the top, depth 3 above
-  EXPECT_EQ(At(401, 426), 11);                      // the back corner's diagonal
+  EXPECT_EQ(At(229, 444), 11);  // left edge
+  EXPECT_EQ(At(402, 444), 11);  // the side, depth 3 to the right
+  EXPECT_EQ(At(300, 425), 11);  // the top, depth 3 above
+  EXPECT_EQ(At(401, 426), 11);  // the back corner's diagonal
   EXPECT_EQ(At(403, 444), 0);
   EXPECT_EQ(At(300, 424), 0);
   ClearDevice();
   Bar3D(229, 428, 399, 460, 3, false);
-  EXPECT_EQ(At(300, 425), 0);                       // no top asked for
+  EXPECT_EQ(At(300, 425), 0);  // no top asked for
   EXPECT_EQ(At(402, 444), 11);
 }
 

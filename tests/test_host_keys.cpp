@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "input/keyboard.h"
 #include "host/sdl/host_sdl_keys.h"
+#include "input/keyboard.h"
 
 TEST(WindowKeys, CharacterKeysGiveTheCodeScanCodeOfGives) {
   const std::string keys = "abcdefghijklmnopqrstuvwxyz0123456789-=[];'`\\,./";
@@ -28,24 +28,42 @@ TEST(WindowKeys, NamedKeysAndTheGreyKeys) {
     bool extended;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_ESCAPE, ScanEsc, false},      {SDL_SCANCODE_RETURN, ScanEnter, false},
-      {SDL_SCANCODE_KP_ENTER, ScanEnter, true},   {SDL_SCANCODE_LCTRL, ScanCtrl, false},
-      {SDL_SCANCODE_RCTRL, ScanCtrl, true},       {SDL_SCANCODE_BACKSPACE, ScanBackspace, false},
-      {SDL_SCANCODE_TAB, ScanTab, false},         {SDL_SCANCODE_LSHIFT, ScanLeftShift, false},
-      {SDL_SCANCODE_RSHIFT, ScanRightShift, false}, {SDL_SCANCODE_LALT, ScanAlt, false},
-      {SDL_SCANCODE_RALT, ScanAlt, true},         {SDL_SCANCODE_CAPSLOCK, ScanCapsLock, false},
-      {SDL_SCANCODE_F1, ScanF1, false},           {SDL_SCANCODE_F10, ScanF10, false},
-      {SDL_SCANCODE_F11, ScanF11, false},         {SDL_SCANCODE_F12, ScanF12, false},
-      {SDL_SCANCODE_UP, ScanUp, true},            {SDL_SCANCODE_DOWN, ScanDown, true},
-      {SDL_SCANCODE_LEFT, ScanLeft, true},        {SDL_SCANCODE_RIGHT, ScanRight, true},
-      {SDL_SCANCODE_HOME, ScanHome, true},        {SDL_SCANCODE_END, ScanEnd, true},
-      {SDL_SCANCODE_PAGEUP, ScanPageUp, true},    {SDL_SCANCODE_PAGEDOWN, ScanPageDown, true},
-      {SDL_SCANCODE_INSERT, ScanInsert, true},    {SDL_SCANCODE_DELETE, ScanDelete, true},
-      {SDL_SCANCODE_KP_8, ScanUp, false},         {SDL_SCANCODE_KP_2, ScanDown, false},
-      {SDL_SCANCODE_KP_4, ScanLeft, false},       {SDL_SCANCODE_KP_6, ScanRight, false},
-      {SDL_SCANCODE_KP_5, ScanPadCentre, false},  {SDL_SCANCODE_KP_MINUS, ScanPadMinus, false},
-      {SDL_SCANCODE_KP_PLUS, ScanPadPlus, false}, {SDL_SCANCODE_NUMLOCKCLEAR, ScanNumLock, false},
-      {SDL_SCANCODE_SCROLLLOCK, ScanScrollLock, false}, {SDL_SCANCODE_KP_MULTIPLY, ScanPrintScreen, false},
+      {SDL_SCANCODE_ESCAPE, ScanEsc, false},
+      {SDL_SCANCODE_RETURN, ScanEnter, false},
+      {SDL_SCANCODE_KP_ENTER, ScanEnter, true},
+      {SDL_SCANCODE_LCTRL, ScanCtrl, false},
+      {SDL_SCANCODE_RCTRL, ScanCtrl, true},
+      {SDL_SCANCODE_BACKSPACE, ScanBackspace, false},
+      {SDL_SCANCODE_TAB, ScanTab, false},
+      {SDL_SCANCODE_LSHIFT, ScanLeftShift, false},
+      {SDL_SCANCODE_RSHIFT, ScanRightShift, false},
+      {SDL_SCANCODE_LALT, ScanAlt, false},
+      {SDL_SCANCODE_RALT, ScanAlt, true},
+      {SDL_SCANCODE_CAPSLOCK, ScanCapsLock, false},
+      {SDL_SCANCODE_F1, ScanF1, false},
+      {SDL_SCANCODE_F10, ScanF10, false},
+      {SDL_SCANCODE_F11, ScanF11, false},
+      {SDL_SCANCODE_F12, ScanF12, false},
+      {SDL_SCANCODE_UP, ScanUp, true},
+      {SDL_SCANCODE_DOWN, ScanDown, true},
+      {SDL_SCANCODE_LEFT, ScanLeft, true},
+      {SDL_SCANCODE_RIGHT, ScanRight, true},
+      {SDL_SCANCODE_HOME, ScanHome, true},
+      {SDL_SCANCODE_END, ScanEnd, true},
+      {SDL_SCANCODE_PAGEUP, ScanPageUp, true},
+      {SDL_SCANCODE_PAGEDOWN, ScanPageDown, true},
+      {SDL_SCANCODE_INSERT, ScanInsert, true},
+      {SDL_SCANCODE_DELETE, ScanDelete, true},
+      {SDL_SCANCODE_KP_8, ScanUp, false},
+      {SDL_SCANCODE_KP_2, ScanDown, false},
+      {SDL_SCANCODE_KP_4, ScanLeft, false},
+      {SDL_SCANCODE_KP_6, ScanRight, false},
+      {SDL_SCANCODE_KP_5, ScanPadCentre, false},
+      {SDL_SCANCODE_KP_MINUS, ScanPadMinus, false},
+      {SDL_SCANCODE_KP_PLUS, ScanPadPlus, false},
+      {SDL_SCANCODE_NUMLOCKCLEAR, ScanNumLock, false},
+      {SDL_SCANCODE_SCROLLLOCK, ScanScrollLock, false},
+      {SDL_SCANCODE_KP_MULTIPLY, ScanPrintScreen, false},
   };
   for (const Case& c : cases) {
     const Set1Key key = Set1KeyOf(c.sc);

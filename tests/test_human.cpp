@@ -87,9 +87,9 @@ struct BoundCase {
 
 // Holding an arrow at each bound keeps him on it, at each speed.
 const BoundCase kBounds[] = {
-    {2, ScanLeft, 22, 300, 22, 300},   {4, ScanLeft, 24, 300, 24, 300},   {6, ScanLeft, 26, 300, 26, 300},
+    {2, ScanLeft, 22, 300, 22, 300},    {4, ScanLeft, 24, 300, 24, 300},    {6, ScanLeft, 26, 300, 26, 300},
     {2, ScanRight, 586, 300, 586, 300}, {4, ScanRight, 584, 300, 584, 300}, {6, ScanRight, 582, 300, 582, 300},
-    {4, ScanUp, 300, 164, 300, 164},   {4, ScanDown, 300, 415, 300, 415}, {6, ScanUp, 300, 167, 300, 164},
+    {4, ScanUp, 300, 164, 300, 164},    {4, ScanDown, 300, 415, 300, 415},  {6, ScanUp, 300, 167, 300, 164},
     {6, ScanDown, 300, 412, 300, 415},
 };
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "host/headless/host_headless.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/console.h"
-#include "host/headless/host_headless.h"
 #include "machine/keyboard_line.h"
 #include "machine/runtime.h"
 
@@ -139,11 +139,21 @@ TEST_F(KeyboardTest, ConsoleTranslatesKeysIntoCharacters) {
     std::string chars;
   };
   const Case cases[] = {
-      {"Enter", "\r"},          {"Backspace", "\b"},       {"Esc", "\x1b"},
-      {"Tab", "\t"},            {"Up", std::string("\0H", 2)}, {"Left", std::string("\0K", 2)},
-      {"Right", std::string("\0M", 2)}, {"Down", std::string("\0P", 2)}, {"F1", std::string("\0;", 2)},
-      {"F12", std::string("\0X", 2)}, {"a", "a"},            {"7", "7"},
-      {"Space", " "},           {"Ctrl", ""},              {"LeftShift", ""},
+      {"Enter", "\r"},
+      {"Backspace", "\b"},
+      {"Esc", "\x1b"},
+      {"Tab", "\t"},
+      {"Up", std::string("\0H", 2)},
+      {"Left", std::string("\0K", 2)},
+      {"Right", std::string("\0M", 2)},
+      {"Down", std::string("\0P", 2)},
+      {"F1", std::string("\0;", 2)},
+      {"F12", std::string("\0X", 2)},
+      {"a", "a"},
+      {"7", "7"},
+      {"Space", " "},
+      {"Ctrl", ""},
+      {"LeftShift", ""},
       {"Alt", ""},
   };
   for (const Case& c : cases) {
@@ -187,12 +197,9 @@ TEST(ScanCodeOf, MapsEveryCharacterAsTheUsLayout) {
     const char* keys;  // pairs: plain, shifted
   };
   const Row rows[] = {
-      {0x02, "1!2@3#4$5%6^7&8*9(0)-_=+"},
-      {0x10, "QqWwEeRrTtYyUuIiOoPp[{]}"},
-      {0x1E, "AaSsDdFfGgHhJjKkLl;:'\"`~"},
-      {0x2B, "\\|"},
-      {0x2C, "ZzXxCcVvBbNnMm,<.>/?"},
-      {0x39, "  "},
+      {0x02, "1!2@3#4$5%6^7&8*9(0)-_=+"},  {0x10, "QqWwEeRrTtYyUuIiOoPp[{]}"},
+      {0x1E, "AaSsDdFfGgHhJjKkLl;:'\"`~"}, {0x2B, "\\|"},
+      {0x2C, "ZzXxCcVvBbNnMm,<.>/?"},      {0x39, "  "},
   };
   std::array<int, 256> expected{};
   for (const Row& row : rows) {

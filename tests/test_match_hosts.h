@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "gfx/sprites.h"
+#include "host/host.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
-#include "host/host.h"
 #include "machine/random.h"
 #include "machine/sound.h"
 #include "play/contact.h"

@@ -22,7 +22,7 @@ struct OutcomesCase {
 // n = (|x - 319| + y - 164) div 63 + 1, truncating: the steps fall at d 63 and 126.
 const OutcomesCase kOutcomes[] = {
     {300, 164, 1}, {319, 226, 1}, {319, 227, 2}, {319, 289, 2}, {319, 290, 3}, {256, 164, 2},
-    {257, 164, 1}, {319, 102, 1}, {219, 415, 6}, {409, 415, 6}, {0, 415, 10}, {639, 415, 10},
+    {257, 164, 1}, {319, 102, 1}, {219, 415, 6}, {409, 415, 6}, {0, 415, 10},  {639, 415, 10},
 };
 
 class Outcomes : public ::testing::TestWithParam<OutcomesCase> {};
@@ -41,10 +41,22 @@ struct ZoneCase {
 
 // The corners beyond |x - 310| + y = 550, the bottom strip below the bound, the two baseline corners.
 const ZoneCase kZone[] = {
-    {0, 240, false},   {0, 241, true},    {620, 240, false}, {621, 240, true},  {310, ThreeStripBound, false},
-    {310, I16(ThreeStripBound + 1), true}, {219, 415, true},  {409, 415, true},  {29, 201, true},
-    {30, 201, false},  {29, 202, false},  {560, 201, true},  {559, 201, false}, {560, 202, false},
-    {300, 164, false}, {310, 300, false},
+    {0, 240, false},
+    {0, 241, true},
+    {620, 240, false},
+    {621, 240, true},
+    {310, ThreeStripBound, false},
+    {310, I16(ThreeStripBound + 1), true},
+    {219, 415, true},
+    {409, 415, true},
+    {29, 201, true},
+    {30, 201, false},
+    {29, 202, false},
+    {560, 201, true},
+    {559, 201, false},
+    {560, 202, false},
+    {300, 164, false},
+    {310, 300, false},
 };
 
 class Zone : public PlayTest, public ::testing::WithParamInterface<ZoneCase> {};
@@ -189,10 +201,7 @@ struct EffectCase {
 
 // Tones of 18 Hz or less change nothing, so the falling sweep makes 682 changes, not 700.
 const EffectCase kEffects[] = {
-    {1, 1, 560, 560, 43 + 50},
-    {2, 682, 700, 19, 700 + 50},
-    {3, 3 * 531, 200, 2190, 3 * 531 + 50},
-    {0, 0, 0, 0, 50},
+    {1, 1, 560, 560, 43 + 50}, {2, 682, 700, 19, 700 + 50}, {3, 3 * 531, 200, 2190, 3 * 531 + 50}, {0, 0, 0, 0, 50},
     {4, 0, 0, 0, 50},
 };
 

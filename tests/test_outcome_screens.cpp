@@ -2,8 +2,8 @@
 // it, "Three!" over the scoreboard and the new score in the panel.
 #include <gtest/gtest.h>
 
-#include "host/png_capture.h"
 #include "gfx/screen_picture.h"
+#include "host/png_capture.h"
 #include "machine/numbers.h"
 #include "play/court.h"
 #include "play/outcome.h"

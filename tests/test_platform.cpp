@@ -9,13 +9,13 @@
 #include <functional>
 #include <iterator>
 
+#include "host/headless/host_headless.h"
 #include "machine/clock.h"
 #include "machine/files.h"
-#include "script/headless_script.h"
-#include "host/headless/host_headless.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
 #include "machine/sound.h"
+#include "script/headless_script.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -308,7 +308,7 @@ TEST(Wav, SpeakerRendersAsASquareWaveInGameTime) {
     for (std::size_t i = from + 1; i < to; ++i) n += (sample(i) > 0) != (sample(i - 1) > 0) ? 1 : 0;
     return n;
   };
-  EXPECT_NEAR(crossings(0, 4410), 199, 2);      // 1000 Hz: two edges a cycle
-  EXPECT_EQ(crossings(4410 + 10, 8820), 0);     // silence
-  EXPECT_NEAR(crossings(8820, 13230), 99, 2);   // 500 Hz
+  EXPECT_NEAR(crossings(0, 4410), 199, 2);     // 1000 Hz: two edges a cycle
+  EXPECT_EQ(crossings(4410 + 10, 8820), 0);    // silence
+  EXPECT_NEAR(crossings(8820, 13230), 99, 2);  // 500 Hz
 }

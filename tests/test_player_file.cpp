@@ -23,7 +23,7 @@ struct NameCase {
   std::optional<std::string> fileBefore;  // nullopt: no "player" file
   std::string keys;                       // script lines from NameKeysMs on, Enter last
   std::string expectedName;
-  std::optional<std::string> fileAfter;   // nullopt: still no file
+  std::optional<std::string> fileAfter;  // nullopt: still no file
 };
 
 std::string Line(std::uint32_t offset, const std::string& what) {
@@ -51,21 +51,18 @@ TEST_P(NameEntry, KeepsWhatTheRulesAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, NameEntry,
     ::testing::Values(
-        NameCase{"seven letters keep six", "OLD", Line(0, "type Jordans") + Line(800, "tap Enter"), "JORDAN",
-                 "JORDAN"},
+        NameCase{"seven letters keep six", "OLD", Line(0, "type Jordans") + Line(800, "tap Enter"), "JORDAN", "JORDAN"},
         NameCase{"digits, blanks and punctuation never join", "OLD",
                  Line(0, "type a1 b.,;c-=/9") + Line(1600, "tap Enter"), "ABC", "ABC"},
         NameCase{"shifted symbols never join", "OLD",
                  Line(0, "press LeftShift") + Line(20, "tap 1") + Line(80, "tap Q") + Line(140, "tap 2") +
                      Line(200, "release LeftShift") + Line(300, "tap Enter"),
                  "Q", "Q"},
-        NameCase{"a digit as the first key wipes the name", "MAGIC", Line(0, "tap 5") + Line(100, "tap Enter"),
-                 "", ""},
+        NameCase{"a digit as the first key wipes the name", "MAGIC", Line(0, "tap 5") + Line(100, "tap Enter"), "", ""},
         NameCase{"Backspace as the first key wipes the name", "MAGIC",
                  Line(0, "tap Backspace") + Line(100, "tap Enter"), "", ""},
-        NameCase{"Esc as the first key wipes the name", "MAGIC", Line(0, "tap Esc") + Line(100, "tap Z") +
-                                                                     Line(200, "tap Enter"),
-                 "Z", "Z"},
+        NameCase{"Esc as the first key wipes the name", "MAGIC",
+                 Line(0, "tap Esc") + Line(100, "tap Z") + Line(200, "tap Enter"), "Z", "Z"},
         NameCase{"Enter first keeps name and file", "MAGIC", Line(0, "tap Enter"), "MAGIC", "MAGIC"},
         NameCase{"arrows add their scan codes as letters", "OLD",
                  Line(0, "tap Up") + Line(100, "tap Left") + Line(200, "tap Right") + Line(300, "tap Down") +
@@ -81,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a long name with line ends is shown and kept whole", "LONGERNAME\r\nSECOND LINE\n",
                  Line(0, "tap Enter"), "LONGERNAME\r\nSECOND LINE\n", "LONGERNAME\r\nSECOND LINE\n"},
         NameCase{"an empty file gives an empty name", "", Line(0, "tap Enter"), "", ""},
-        NameCase{"no file yet is a first run with an empty name", std::nullopt, Line(0, "tap Enter"), "",
-                 std::nullopt},
+        NameCase{"no file yet is a first run with an empty name", std::nullopt, Line(0, "tap Enter"), "", std::nullopt},
         NameCase{"no file yet: the name typed creates it", std::nullopt, Line(0, "type zed") + Line(300, "tap Enter"),
                  "ZED", "ZED"}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return "Case" + std::to_string(param.index); });

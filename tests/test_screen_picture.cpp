@@ -43,8 +43,8 @@ Bytes Header() { return {0x7F, 0x02, 0xDF, 0x01}; }
 
 std::string WriteFixture(const std::string& name, const Bytes& bytes) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / ("rimblaze_pic_" + name);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 
@@ -138,9 +138,12 @@ TEST_F(PictureReader, BadFilesStopWithTheirCodeAndKeepWhatWasPainted) {
   headerOfImageOnly.push_back(0);
   headerOfImageOnly.push_back(0);
   const Case cases[] = {
-      {"truncated", truncated, ErrReadFault, 1},  {"zero", zero, ErrInvalidFile, 1},
-      {"too_long", tooLong, ErrInvalidFile, 1},   {"too_short", tooShort, ErrInvalidFile, 1},
-      {"tiny", tiny, ErrReadFault, 0},            {"three_bytes", threeBytes, ErrReadFault, 0},
+      {"truncated", truncated, ErrReadFault, 1},
+      {"zero", zero, ErrInvalidFile, 1},
+      {"too_long", tooLong, ErrInvalidFile, 1},
+      {"too_short", tooShort, ErrInvalidFile, 1},
+      {"tiny", tiny, ErrReadFault, 0},
+      {"three_bytes", threeBytes, ErrReadFault, 0},
       {"image_word_only", headerOfImageOnly, ErrInvalidFile, 1},
   };
   for (const Case& k : cases) {

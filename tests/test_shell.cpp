@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "gfx/sprites.h"
+#include "host/png_capture.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/console.h"
-#include "host/png_capture.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "play/court.h"
@@ -17,9 +17,16 @@
 
 TEST(IntToStr, GivesTheShortestDecimalText) {
   const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "0"},         {-5, "-5"},        {202, "202"},           {7, "7"},
-      {10, "10"},       {-10, "-10"},      {32767, "32767"},       {-32768, "-32768"},
-      {INT32_MAX, "2147483647"},           {INT32_MIN, "-2147483648"},
+      {0, "0"},
+      {-5, "-5"},
+      {202, "202"},
+      {7, "7"},
+      {10, "10"},
+      {-10, "-10"},
+      {32767, "32767"},
+      {-32768, "-32768"},
+      {INT32_MAX, "2147483647"},
+      {INT32_MIN, "-2147483648"},
   };
   for (const auto& [n, text] : cases) EXPECT_EQ(IntToStr(n), text) << n;
 }
@@ -59,8 +66,9 @@ TEST_F(PromptTest, AcceptsEnterAndYesAndNoInEitherCase) {
 
 TEST_F(PromptTest, IgnoresEveryOtherKeyIncludingBothHalvesOfAKeyWithoutACharacter) {
   // Up comes as 0 then "H", F11 as 0 then "W", keypad plus as "+": none of them is an answer.
-  Start("100 tap Esc\n200 tap q\n300 tap Up\n400 tap Down\n500 tap Left\n600 tap Right\n700 tap F11\n"
-        "800 tap PadPlus\n900 tap Space\n1000 tap 1\n1100 tap n\n");
+  Start(
+      "100 tap Esc\n200 tap q\n300 tap Up\n400 tap Down\n500 tap Left\n600 tap Right\n700 tap F11\n"
+      "800 tap PadPlus\n900 tap Space\n1000 tap 1\n1100 tap n\n");
   EXPECT_EQ(AskPlayAgain(), 0);
   EXPECT_EQ(GameClockMs(), 1100u) << "the answer came with the last key, not before";
 }

@@ -44,8 +44,8 @@ fs::path GameFolder(const std::string& name, bool withFiles = true) {
 }
 
 RunResult RunGameBinary(const fs::path& dir, const std::string& args, const std::string& env = "") {
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" RIMBLAZE_BINARY "' " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && " + env + " '" RIMBLAZE_BINARY "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
   const int status = std::system(cmd.c_str());
   RunResult r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/headless/host_headless.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/console.h"
 #include "machine/graph.h"
-#include "host/headless/host_headless.h"
 #include "machine/random.h"
 #include "machine/sound.h"
 #include "shell/match_state.h"

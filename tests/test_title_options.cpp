@@ -19,8 +19,8 @@ class TitleOptionsTest : public ScreenTest {};
 std::string At(std::uint32_t ms, const std::string& what) { return std::to_string(ms) + " " + what + "\n"; }
 
 int WaitsOf(const RecordingHost& host, std::uint32_t ms) {
-  return static_cast<int>(std::count_if(host.waits.begin(), host.waits.end(),
-                                        [ms](const SeenWait& w) { return w.until - w.from == ms; }));
+  return static_cast<int>(
+      std::count_if(host.waits.begin(), host.waits.end(), [ms](const SeenWait& w) { return w.until - w.from == ms; }));
 }
 
 // The rest of the screen: Enter for each option still open (the current one included), then the name.
@@ -112,9 +112,9 @@ TEST_P(ToggleHeld, FlipsOnEveryPassWhileHeld) {
   const ToggleCase& c = GetParam();
   const std::uint32_t press = 4300 + 100 * static_cast<std::uint32_t>(c.optionsBefore);
   const std::uint32_t release = press + 130 * static_cast<std::uint32_t>(c.passes - 1) + 65;
-  RecordingHost& host = Start(EnterTaps(4300, c.optionsBefore) + At(press, std::string("press ") + c.key) +
-                              At(release, std::string("release ") + c.key) +
-                              FinishFrom(release + 100, 5 - c.optionsBefore));
+  RecordingHost& host =
+      Start(EnterTaps(4300, c.optionsBefore) + At(press, std::string("press ") + c.key) +
+            At(release, std::string("release ") + c.key) + FinishFrom(release + 100, 5 - c.optionsBefore));
   const TitleResult r = RunTitle();
   EXPECT_EQ(r.winnersOuts, c.expectedOuts);
   EXPECT_EQ(r.soundOn, c.expectedSound);
@@ -183,8 +183,8 @@ TEST_F(TitleOptionsTest, ArrowHeldFromTheTitleActsOnPlayToAtOnce) {
   const TitleResult r = RunTitle();
   EXPECT_EQ(r.playTo, 22);
   ASSERT_FALSE(host.waits.empty());
-  const auto firstStep = std::find_if(host.waits.begin(), host.waits.end(),
-                                      [](const SeenWait& w) { return w.until - w.from == 120; });
+  const auto firstStep =
+      std::find_if(host.waits.begin(), host.waits.end(), [](const SeenWait& w) { return w.until - w.from == 120; });
   ASSERT_NE(firstStep, host.waits.end());
   EXPECT_EQ(firstStep->from, OptionsStartMs);
 }

@@ -70,20 +70,17 @@ TEST_F(TitleScreenTest, EachStageShowsWhatItShould) {
 // Pictures of every stage, written for a person to look at.
 TEST_F(TitleScreenTest, PicturesOfEveryStage) {
   WriteWholeFile(scratch_ / "player", "MAGIC");
-  const std::string script = At(1500, "shot " + Png("title_1_splash.png")) +
-                             At(3100, "shot " + Png("title_2_greeting_growing.png")) +
-                             At(3900, "shot " + Png("title_3_greeting.png")) +
-                             At(4200, "shot " + Png("title_4_title_growing.png")) +
-                             At(4260, "shot " + Png("title_5_play_to.png")) +
-                             // Play to 200, Fast, Easy, Winner's Outs Yes, sound Off.
-                             At(4300, "press Up") + At(4300 + 180 * 120, "release Up") +
-                             At(26000, "tap Enter") + At(26100, "tap Up") + At(26400, "tap Enter") +
-                             At(26500, "tap Up") + At(26800, "tap Enter") + At(26900, "tap Up") +
-                             At(27200, "tap Enter") + At(27300, "tap Up") +
-                             At(27600, "shot " + Png("title_6_options.png")) + At(27700, "tap Enter") +
-                             At(27800, "shot " + Png("title_7_name_shown.png")) + At(27900, "type Jordan") +
-                             At(28500, "shot " + Png("title_8_name_typed.png")) + At(28600, "tap Enter") +
-                             At(28660, "shot " + Png("title_9_get_ready.png"));
+  const std::string script =
+      At(1500, "shot " + Png("title_1_splash.png")) + At(3100, "shot " + Png("title_2_greeting_growing.png")) +
+      At(3900, "shot " + Png("title_3_greeting.png")) + At(4200, "shot " + Png("title_4_title_growing.png")) +
+      At(4260, "shot " + Png("title_5_play_to.png")) +
+      // Play to 200, Fast, Easy, Winner's Outs Yes, sound Off.
+      At(4300, "press Up") + At(4300 + 180 * 120, "release Up") + At(26000, "tap Enter") + At(26100, "tap Up") +
+      At(26400, "tap Enter") + At(26500, "tap Up") + At(26800, "tap Enter") + At(26900, "tap Up") +
+      At(27200, "tap Enter") + At(27300, "tap Up") + At(27600, "shot " + Png("title_6_options.png")) +
+      At(27700, "tap Enter") + At(27800, "shot " + Png("title_7_name_shown.png")) + At(27900, "type Jordan") +
+      At(28500, "shot " + Png("title_8_name_typed.png")) + At(28600, "tap Enter") +
+      At(28660, "shot " + Png("title_9_get_ready.png"));
   Start(script);
   const TitleResult r = RunTitle();
   EXPECT_EQ(r.playTo, 200);

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
+#include "host/headless/host_headless.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
-#include "host/headless/host_headless.h"
 #include "machine/random.h"
 #include "screens/title.h"
 #include "shell/match_state.h"

@@ -13,9 +13,7 @@
 namespace {
 
 // A little-endian 16-bit word from its two bytes.
-std::uint16_t Word(const std::uint8_t (&bytes)[2]) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
+std::uint16_t Word(const std::uint8_t (&bytes)[2]) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 }  // namespace
 

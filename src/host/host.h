@@ -11,9 +11,9 @@
 struct HostEvent {
   enum class Kind : std::uint8_t { Make, Break, Char };
   Kind kind = Kind::Make;
-  std::uint8_t code = 0;      // Make/Break: set 1 make code, 0 to 127
-  bool extended = false;      // Make/Break: a grey key, sent behind the E0 prefix
-  std::uint8_t ch = 0;        // Char: a typed character as the player's layout types it
+  std::uint8_t code = 0;  // Make/Break: set 1 make code, 0 to 127
+  bool extended = false;  // Make/Break: a grey key, sent behind the E0 prefix
+  std::uint8_t ch = 0;    // Char: a typed character as the player's layout types it
 };
 
 class Host {

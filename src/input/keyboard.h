@@ -9,14 +9,14 @@ extern std::array<std::uint8_t, 128> KeyDown;
 // 1 once the key's make code arrived since the last ClearKeyHits or InstallKeyboard.
 extern std::array<std::uint8_t, 128> KeyHit;
 
-inline constexpr std::uint8_t ScanEsc = 0x01, ScanBackspace = 0x0E, ScanTab = 0x0F, ScanEnter = 0x1C,
-    ScanCtrl = 0x1D, ScanLeftShift = 0x2A, ScanRightShift = 0x36, ScanPrintScreen = 0x37, ScanAlt = 0x38,
-    ScanCapsLock = 0x3A, ScanF1 = 0x3B, ScanF2 = 0x3C, ScanF3 = 0x3D, ScanF4 = 0x3E, ScanF5 = 0x3F,
-    ScanF6 = 0x40, ScanF7 = 0x41, ScanF8 = 0x42, ScanF9 = 0x43, ScanF10 = 0x44, ScanNumLock = 0x45,
-    ScanScrollLock = 0x46, ScanHome = 0x47, ScanUp = 0x48, ScanPageUp = 0x49, ScanPadMinus = 0x4A,
-    ScanLeft = 0x4B, ScanPadCentre = 0x4C, ScanRight = 0x4D, ScanPadPlus = 0x4E, ScanEnd = 0x4F,
-    ScanDown = 0x50, ScanPageDown = 0x51, ScanInsert = 0x52, ScanDelete = 0x53, ScanF11 = 0x57,
-    ScanF12 = 0x58;
+inline constexpr std::uint8_t ScanEsc = 0x01, ScanBackspace = 0x0E, ScanTab = 0x0F, ScanEnter = 0x1C, ScanCtrl = 0x1D,
+                              ScanLeftShift = 0x2A, ScanRightShift = 0x36, ScanPrintScreen = 0x37, ScanAlt = 0x38,
+                              ScanCapsLock = 0x3A, ScanF1 = 0x3B, ScanF2 = 0x3C, ScanF3 = 0x3D, ScanF4 = 0x3E,
+                              ScanF5 = 0x3F, ScanF6 = 0x40, ScanF7 = 0x41, ScanF8 = 0x42, ScanF9 = 0x43, ScanF10 = 0x44,
+                              ScanNumLock = 0x45, ScanScrollLock = 0x46, ScanHome = 0x47, ScanUp = 0x48,
+                              ScanPageUp = 0x49, ScanPadMinus = 0x4A, ScanLeft = 0x4B, ScanPadCentre = 0x4C,
+                              ScanRight = 0x4D, ScanPadPlus = 0x4E, ScanEnd = 0x4F, ScanDown = 0x50,
+                              ScanPageDown = 0x51, ScanInsert = 0x52, ScanDelete = 0x53, ScanF11 = 0x57, ScanF12 = 0x58;
 
 // Clears both tables and routes every key byte to KeyboardHandler; called at start-up and after each prompt.
 void InstallKeyboard();

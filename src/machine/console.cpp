@@ -25,8 +25,7 @@ void PushKey(std::uint8_t ch, std::uint8_t scan) {
 }
 
 bool IsModifier(std::uint8_t code) {
-  return code == 0x1D || code == 0x2A || code == 0x36 || code == 0x38 || code == 0x3A || code == 0x45 ||
-         code == 0x46;
+  return code == 0x1D || code == 0x2A || code == 0x36 || code == 0x38 || code == 0x3A || code == 0x45 || code == 0x46;
 }
 
 // Keys whose character comes as a typed-character event from the host's layout.

@@ -1,9 +1,9 @@
 // Text and binary files, every operation checked: a failure is a run-time stop naming the file.
 #include "machine/files.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "machine/runtime.h"
 

@@ -15,7 +15,7 @@ struct StrokePoint {
 };
 
 struct StrokeGlyph {
-  std::int8_t left, right;  // the glyph's advance runs from left to right
+  std::int8_t left, right;     // the glyph's advance runs from left to right
   std::uint16_t first, count;  // its points in the font's point table
 };
 

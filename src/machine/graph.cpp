@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "machine/graph_state.h"
 #include "host/host.h"
+#include "machine/graph_state.h"
 
 namespace graph_kernel {
 Kernel& K() {

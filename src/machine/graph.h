@@ -22,9 +22,9 @@ enum PutOp : std::int16_t { CopyPut = 0, XORPut = 1, OrPut = 2, AndPut = 3 };
 inline constexpr std::int16_t GrNotDetected = -2;
 inline constexpr std::int16_t GrInitFailed = -1;  // GraphResult when the display cannot be opened
 inline constexpr std::int16_t DriverEga = 3, DriverEga64 = 4, DriverVga = 9;
-inline constexpr std::int16_t ModeEgaHi = 1;   // 640x350
-inline constexpr std::int16_t ModeEgaLo = 0;   // 640x200
-inline constexpr std::int16_t ModeVgaHi = 2;   // 640x480
+inline constexpr std::int16_t ModeEgaHi = 1;  // 640x350
+inline constexpr std::int16_t ModeEgaLo = 0;  // 640x200
+inline constexpr std::int16_t ModeVgaHi = 2;  // 640x480
 
 struct ViewPortType {
   std::int16_t x1, y1, x2, y2;
@@ -46,16 +46,16 @@ void CloseGraph();
 // True between a successful InitGraph and CloseGraph.
 bool InGraphicsMode();
 
-std::int16_t GetMaxX();  // 639
-std::int16_t GetMaxY();  // 479, 349 or 199 by mode
+std::int16_t GetMaxX();                    // 639
+std::int16_t GetMaxY();                    // 479, 349 or 199 by mode
 void GetViewSettings(ViewPortType& view);  // the full-screen viewport
 
 void SetVisualPage(std::int16_t page);  // the page shown, 0 or 1
 void SetActivePage(std::int16_t page);  // the page drawn on, 0 or 1
 
-void ClearDevice();                       // active page to pixel value 0
-void SetBkColor(std::int16_t colour);     // colour shown for pixel value 0
-void SetColor(std::int16_t colour);       // drawing colour; only the low four bits count
+void ClearDevice();                                            // active page to pixel value 0
+void SetBkColor(std::int16_t colour);                          // colour shown for pixel value 0
+void SetColor(std::int16_t colour);                            // drawing colour; only the low four bits count
 void SetFillStyle(std::int16_t pattern, std::int16_t colour);  // pattern 1 solid
 void SetLineStyle(std::int16_t style, std::uint16_t pattern, std::int16_t thickness);  // thickness 1 or 3
 
@@ -81,7 +81,8 @@ bool ImageIsValid(std::span<const std::uint8_t> buffer);
 // Fonts: 0 the 8x8 bitmap font, 1 triplex, 2 small, 3 sans serif, 7 triplex script, 8 complex, 9 european.
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t size);
 void SetUserCharSize(std::uint16_t multX, std::uint16_t divX, std::uint16_t multY, std::uint16_t divY);
-void SetTextJustify(std::int16_t horiz, std::int16_t vert);  // horiz 0 left 1 centre 2 right; vert 0 bottom 1 centre 2 top
+void SetTextJustify(std::int16_t horiz,
+                    std::int16_t vert);  // horiz 0 left 1 centre 2 right; vert 0 bottom 1 centre 2 top
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text);
 std::int16_t TextHeight(const std::string& text);
 std::int16_t TextWidth(const std::string& text);
@@ -93,8 +94,8 @@ inline constexpr int PageRows = 480;  // every page is stored 480 rows high; the
 const std::uint8_t* PagePixels(int page);
 int VisualPage();
 int ActivePage();
-int ScreenHeight();                       // GetMaxY + 1
-std::uint8_t BkColor();                   // the colour shown for pixel value 0
-std::uint32_t PaletteRgb(int colour);     // 0x00RRGGBB of the default sixteen-colour palette
+int ScreenHeight();                    // GetMaxY + 1
+std::uint8_t BkColor();                // the colour shown for pixel value 0
+std::uint32_t PaletteRgb(int colour);  // 0x00RRGGBB of the default sixteen-colour palette
 // Converts the visible page to 0xAARRGGBB pixels (ScreenWidth * ScreenHeight of them) through the palette.
 void VisiblePageToArgb(std::uint32_t* out);

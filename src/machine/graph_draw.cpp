@@ -14,7 +14,8 @@ namespace graph_kernel {
 void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour, int thickness) {
   // A line wholly to one side of the page, thick edge included, sets nothing: skip its steps.
   const int rows = K().rows;
-  if (std::max(x1, x2) < -1 || std::min(x1, x2) > ScreenWidth || std::max(y1, y2) < -1 || std::min(y1, y2) > rows) return;
+  if (std::max(x1, x2) < -1 || std::min(x1, x2) > ScreenWidth || std::max(y1, y2) < -1 || std::min(y1, y2) > rows)
+    return;
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;

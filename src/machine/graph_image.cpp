@@ -81,9 +81,18 @@ bool PutImage(std::int16_t x, std::int16_t y, std::span<const std::uint8_t> buff
   const std::uint8_t* src = buffer.data() + HeaderBytes;
   switch (op) {
     case CopyPut: Paste(page, x, y, width, rows, src, [](std::uint8_t, std::uint8_t s) { return s; }); break;
-    case XORPut: Paste(page, x, y, width, rows, src, [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d ^ s); }); break;
-    case OrPut: Paste(page, x, y, width, rows, src, [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d | s); }); break;
-    case AndPut: Paste(page, x, y, width, rows, src, [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d & s); }); break;
+    case XORPut:
+      Paste(page, x, y, width, rows, src,
+            [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d ^ s); });
+      break;
+    case OrPut:
+      Paste(page, x, y, width, rows, src,
+            [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d | s); });
+      break;
+    case AndPut:
+      Paste(page, x, y, width, rows, src,
+            [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d & s); });
+      break;
     default: break;  // an operation the kernel does not know draws nothing
   }
   return true;

@@ -14,10 +14,10 @@ struct DrawSettings {
   std::int16_t fillPattern = 1;  // 0 fills with pixel value 0, anything else solid
   int lineThickness = 1;         // 1 or 3
   std::int16_t font = 0;
-  std::uint16_t charSize = 1;    // 0: the user scale below
+  std::uint16_t charSize = 1;  // 0: the user scale below
   std::uint16_t multX = 1, divX = 1, multY = 1, divY = 1;
-  std::int16_t justH = 0;        // 0 left, 1 centre, 2 right
-  std::int16_t justV = 2;        // 0 bottom, 1 centre, 2 top
+  std::int16_t justH = 0;  // 0 left, 1 centre, 2 right
+  std::int16_t justV = 2;  // 0 bottom, 1 centre, 2 top
   std::uint8_t bkColour = 0;
 };
 
@@ -25,7 +25,7 @@ struct Kernel {
   std::uint8_t pages[2][ScreenWidth * PageRows] = {};
   int activePage = 0;
   int visualPage = 0;
-  int rows = PageRows;           // rows the mode shows: 480, 350 or 200
+  int rows = PageRows;  // rows the mode shows: 480, 350 or 200
   std::int16_t mode = ModeVgaHi;
   std::int16_t result = 0;
   std::int16_t detected = DriverVga;

@@ -98,7 +98,8 @@ void DrawBitmapText(int x, int y, const std::string& text) {
   const int n = BitmapMagnification();
   const long long width = 8LL * n * static_cast<long long>(text.size());
   int left = 0, top = 0;
-  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), 8 * n, 8 * n - 1, left, top);
+  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), 8 * n, 8 * n - 1,
+         left, top);
   const std::uint8_t colour = K().s.colour;
   long long cellLeft = left;
   for (const char ch : text) {
@@ -127,7 +128,8 @@ void DrawStrokeText(int index, int x, int y, const std::string& text) {
   const long long width = Round(static_cast<double>(StrokeUnits(font, text)) * layout.sx);
   const int height = Round((font.baseline - font.capTop) * layout.sy);
   int left = 0, top = 0;
-  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), height, height, left, top);
+  Origin(x, y, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max() / 2)), height, height, left,
+         top);
   const std::uint8_t colour = K().s.colour;
   long long pen = 0;  // font units from the text's left edge
   for (const char ch : text) {

@@ -25,8 +25,8 @@ void SeedRandom() {
     seedState = static_cast<std::uint32_t>(now.tv_sec);
     return;
   }
-  seedState = static_cast<std::uint32_t>(((local->tm_hour * 60 + local->tm_min) * 60 + local->tm_sec) * 100 +
-                                         hundredths);
+  seedState =
+      static_cast<std::uint32_t>(((local->tm_hour * 60 + local->tm_min) * 60 + local->tm_sec) * 100 + hundredths);
 }
 
 void SeedRandomWith(std::uint32_t seed) { seedState = seed; }

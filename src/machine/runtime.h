@@ -33,4 +33,3 @@ using ExitProc = void (*)();
 void AddExitProc(ExitProc proc);
 // Runs the exit procedures once (main does this after the game returns or halts).
 void RunExitProcs();
-

@@ -9,7 +9,7 @@ inline constexpr std::int16_t ThreeStripBound = 390;
 // Where the court picture puts the basket, so the dropping ball (the 17x17 image at x 312, y 61 to 90)
 // passes through the rim and the net.
 inline constexpr std::int16_t RimCentreX = 320;
-inline constexpr std::int16_t RimY = 81;            // the rim's middle row
+inline constexpr std::int16_t RimY = 81;  // the rim's middle row
 inline constexpr std::int16_t RimHalfWidth = 19;
 inline constexpr std::int16_t NetBottomY = 106;
 inline constexpr std::int16_t BackboardLeft = 264, BackboardTop = 10, BackboardRight = 376, BackboardBottom = 86;

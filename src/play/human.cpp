@@ -17,7 +17,7 @@ struct HumanKeys {
 };
 
 HumanKeys ReadHumanKeys() {
-  return {KeyHit[ScanEnter] != 0, KeyHit[ScanCtrl] != 0, KeyDown[ScanUp] != 0,
+  return {KeyHit[ScanEnter] != 0, KeyHit[ScanCtrl] != 0,  KeyDown[ScanUp] != 0,
           KeyDown[ScanDown] != 0, KeyDown[ScanLeft] != 0, KeyDown[ScanRight] != 0};
 }
 }  // namespace

@@ -170,8 +170,7 @@ void PlayEffect(int kind) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   Silence();
   Wait(50);

@@ -70,8 +70,8 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
   return value;
 }
 
-std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
-                             std::uint8_t flag, ValueText text) {
+std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::uint8_t flag,
+                             ValueText text) {
   ShowOption(label, x, valueX, y, text(flag));
   while (KeyHit[ScanEnter] != 1) {
     if (!AnyArrowHeld()) {

@@ -35,8 +35,8 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
                                ValueText text);
 // Shows the label and the flag, then runs toggle passes until Enter is hit; any arrow held flips the
 // flag once per pass. Returns the flag confirmed.
-std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y,
-                             std::uint8_t flag, ValueText text);
+std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::uint8_t flag,
+                             ValueText text);
 
 // Reads "player", shows the label at x and the name at nameX on row y and lets the player type a new
 // name on the console; writes "player" again only when something was typed. Called with the keyboard hook installed,

@@ -18,6 +18,8 @@ struct NamedKey {
   bool extended;
 };
 // The named keys; the grey navigation keys of a script are sent behind E0 like a real keyboard's.
+// The table is laid out by hand.
+// clang-format off
 constexpr NamedKey namedKeys[] = {
     {"Esc", 0x01, false},        {"Backspace", 0x0E, false}, {"Tab", 0x0F, false},
     {"Enter", 0x1C, false},      {"Ctrl", 0x1D, false},      {"LeftShift", 0x2A, false},
@@ -42,6 +44,7 @@ constexpr NamedKey namedKeys[] = {
     {"GreyPrintScreen", 0x37, true}, {"LeftWin", 0x5B, true}, {"RightWin", 0x5C, true},
     {"Menu", 0x5D, true},        {"Key102", 0x56, false},
 };
+// clang-format on
 
 [[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
   throw ScriptError(name + ":" + std::to_string(line) + ": " + what);

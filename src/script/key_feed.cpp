@@ -6,7 +6,9 @@
 #include "script/us_layout.h"
 
 namespace {
-std::size_t KeyIndex(std::uint8_t code, bool extended) { return static_cast<std::size_t>(code) + (extended ? 128u : 0u); }
+std::size_t KeyIndex(std::uint8_t code, bool extended) {
+  return static_cast<std::size_t>(code) + (extended ? 128u : 0u);
+}
 }  // namespace
 
 void KeyFeed::AddLive(const ScriptEvent& event) {
@@ -69,11 +71,7 @@ void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
       if (lastPressed_ >= 0) charOfKey_[static_cast<std::size_t>(lastPressed_)] = event.ch;
       out.push_back(HostEvent{HostEvent::Kind::Char, 0, false, event.ch});
       break;
-    case ScriptEvent::Kind::Shot:
-      shot(event.file);
-      break;
-    case ScriptEvent::Kind::Quit:
-      quit();
-      break;
+    case ScriptEvent::Kind::Shot: shot(event.file); break;
+    case ScriptEvent::Kind::Quit: quit(); break;
   }
 }

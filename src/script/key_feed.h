@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "script/headless_script.h"
 #include "host/host.h"
+#include "script/headless_script.h"
 #include "script/typematic.h"
 
 class KeyFeed {

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <new>
 
+#include "host/headless/host_headless.h"
+#include "host/sdl/host_sdl.h"
 #include "machine/clock.h"
 #include "machine/files.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
-#include "host/headless/host_headless.h"
-#include "host/sdl/host_sdl.h"
-#include "script/headless_script.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
+#include "script/headless_script.h"
 #include "shell/game.h"
 #include "shell/trace.h"
 
@@ -47,7 +47,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.wavPath = value();
     } else if (option == "--seed") {
       const std::string text = value();
-      if (!ParseDecimal(text, 0xFFFFFFFFu, number)) throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
+      if (!ParseDecimal(text, 0xFFFFFFFFu, number))
+        throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
       cl.seed = static_cast<std::uint32_t>(number);
     } else if (option == "--adapter") {
       cl.adapter = value();
@@ -57,7 +58,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.fullscreen = true;
     } else if (option == "--scale") {
       const std::string text = value();
-      if (!ParseDecimal(text, 16, number) || number == 0) throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
+      if (!ParseDecimal(text, 16, number) || number == 0)
+        throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
       cl.scale = static_cast<int>(number);
     } else if (option == "--help" || option == "-h") {
       cl.help = true;
@@ -127,7 +129,8 @@ int RunProgram(int argc, const char* const* argv) {
       options.wavPath = cl.wavPath;
       host = MakeSdlHost(options);
     }
-    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw CommandLineError("cannot create trace " + cl.tracePath);
+    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath))
+      throw CommandLineError("cannot create trace " + cl.tracePath);
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "rimblaze: %s\n", e.what());
     return 2;

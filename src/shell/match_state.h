@@ -57,7 +57,7 @@ struct MatchStateRecord {
   std::int16_t CpuStep = 0;
   std::int16_t Speed = 0;
   std::int16_t CpuSkill = 0;
-  std::string PlayerName;  // 0 to 255 8-bit characters
+  std::string PlayerName;      // 0 to 255 8-bit characters
   std::uint8_t BallOwner = 0;  // 0 the human has the ball, 1 the computer
   std::uint8_t HumanPose = 0;  // 1 front view, 2 back view
   std::uint8_t CpuPose = 0;

@@ -63,10 +63,10 @@ void TraceTick() {
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("tick n=" + std::to_string(tickCount) + " t=" + std::to_string(GameClockMs()) +
-             " human=" + Pair(m.HumanX, m.HumanY) + " cpu=" + Pair(m.CpuX, m.CpuY) +
-             " ball=" + Pair(m.BallX, m.BallY) + " owner=" + std::to_string(m.BallOwner) +
-             " score=" + Pair(m.HumanScore, m.CpuScore) + " step=" + std::to_string(m.CpuStep) +
-             " budget=" + std::to_string(m.CpuShotBudget) + " pose=" + Pair(m.HumanPose, m.CpuPose));
+             " human=" + Pair(m.HumanX, m.HumanY) + " cpu=" + Pair(m.CpuX, m.CpuY) + " ball=" + Pair(m.BallX, m.BallY) +
+             " owner=" + std::to_string(m.BallOwner) + " score=" + Pair(m.HumanScore, m.CpuScore) +
+             " step=" + std::to_string(m.CpuStep) + " budget=" + std::to_string(m.CpuShotBudget) +
+             " pose=" + Pair(m.HumanPose, m.CpuPose));
 }
 
 void TraceShot(int side, int fromX, int fromY, int endX, int endY, int n, int roll, bool made, int points) {

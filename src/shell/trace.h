@@ -15,8 +15,8 @@ void TraceWrite(std::string_view line);
 // A value with every byte outside '!'..'~' written as \xNN and a backslash as \\.
 std::string TraceEscape(std::string_view value);
 // The lines of the match routines, each formatted from MatchState at the moment of the call.
-void TraceMatchStart();   // "match playto=.. speed=.. skill=.. outs=.. sound=.. name=.."
-void TraceTick();          // "tick n=.. t=.. human=x,y cpu=x,y ball=x,y owner=.. score=h,c step=.. budget=.. pose=h,c"
+void TraceMatchStart();  // "match playto=.. speed=.. skill=.. outs=.. sound=.. name=.."
+void TraceTick();        // "tick n=.. t=.. human=x,y cpu=x,y ball=x,y owner=.. score=h,c step=.. budget=.. pose=h,c"
 void TraceShot(int side, int fromX, int fromY, int endX, int endY, int n, int roll, bool made, int points);
-void TraceSteal(int side); // "steal side=.. human=x,y cpu=x,y" after the separation
-void TraceMatchEnd();      // "end score=h,c"
+void TraceSteal(int side);  // "steal side=.. human=x,y cpu=x,y" after the separation
+void TraceMatchEnd();       // "end score=h,c"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "brush.h"
+#include "machine/graph.h"
 #include "machine/numbers.h"
 #include "pictures.h"
-#include "machine/graph.h"
 #include "play/court_geometry.h"
 #include "shell/match_state.h"
 
@@ -174,8 +174,10 @@ void Boundary() {
 void Basket() {
   // The stanchion behind the baseline, padded at the foot.
   // A shadow behind the net so its strings stand out from the crowd; the pole shows below it.
-  FillPolygon({{RimCentreX - RimHalfWidth - 1, RimY}, {RimCentreX + RimHalfWidth + 2, RimY},
-               {RimCentreX + 15, NetBottomY + 2}, {RimCentreX - 14, NetBottomY + 2}},
+  FillPolygon({{RimCentreX - RimHalfWidth - 1, RimY},
+               {RimCentreX + RimHalfWidth + 2, RimY},
+               {RimCentreX + 15, NetBottomY + 2},
+               {RimCentreX - 14, NetBottomY + 2}},
               0);
   FillBox(314, NetBottomY + 3, 326, 190, 7);
   DrawLine(314, NetBottomY + 3, 314, 190, 8);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "brush.h"
+#include "machine/graph.h"
 #include "machine/numbers.h"
 #include "pictures.h"
-#include "machine/graph.h"
 #include "shell/match_state.h"
 
 namespace {
@@ -116,13 +116,13 @@ void Ball(int cx, int cy, int r) {
 void Player() {
   // Speed lines behind him.
   for (int k = 0; k < 6; ++k) DrawLine(180 + k * 8, 200 + k * 22, 290 + k * 4, 190 + k * 22, 15);
-  Limb(372, 186, 332, 214, 16, 6);      // back upper arm
-  Limb(332, 214, 300, 200, 14, 6);      // back forearm, thrown out for balance
+  Limb(372, 186, 332, 214, 16, 6);  // back upper arm
+  Limb(332, 214, 300, 200, 14, 6);  // back forearm, thrown out for balance
   FillEllipse(296, 199, 9, 8, 0);
   FillEllipse(296, 199, 7, 6, 6);
-  Limb(352, 296, 318, 344, 22, 6);      // trailing thigh
-  Limb(318, 344, 268, 372, 18, 6);      // trailing shin
-  Limb(268, 372, 246, 374, 18, 15, 2);  // trailing shoe
+  Limb(352, 296, 318, 344, 22, 6);                                                                // trailing thigh
+  Limb(318, 344, 268, 372, 18, 6);                                                                // trailing shin
+  Limb(268, 372, 246, 374, 18, 15, 2);                                                            // trailing shoe
   OutlinedPolygon({{366, 170}, {420, 160}, {426, 200}, {402, 262}, {344, 262}, {350, 210}}, 12);  // shirt
   FillBox(368, 196, 400, 199, 15);
   SetTextJustify(1, 1);
@@ -136,15 +136,15 @@ void Player() {
   Limb(396, 150, 400, 168, 14, 6);      // neck
   FillEllipse(396, 134, 24, 26, 0);
   FillEllipse(396, 134, 21, 23, 6);
-  FillEllipse(396, 118, 20, 10, 0);     // hair
-  FillEllipse(408, 132, 3, 3, 0);       // eye
-  DrawLine(404, 148, 414, 146, 0);      // mouth
-  FillBox(376, 122, 416, 126, 15);      // headband
-  Limb(414, 172, 440, 126, 17, 6);      // leading upper arm, reaching up
-  Limb(440, 126, 462, 156, 15, 6);      // forearm over the rim
+  FillEllipse(396, 118, 20, 10, 0);  // hair
+  FillEllipse(408, 132, 3, 3, 0);    // eye
+  DrawLine(404, 148, 414, 146, 0);   // mouth
+  FillBox(376, 122, 416, 126, 15);   // headband
+  Limb(414, 172, 440, 126, 17, 6);   // leading upper arm, reaching up
+  Limb(440, 126, 462, 156, 15, 6);   // forearm over the rim
   FillBox(428, 160, 436, 168, 0);
   Ball(468, 170, 20);
-  FillEllipse(458, 156, 9, 7, 0);       // the hand on the ball
+  FillEllipse(458, 156, 9, 7, 0);  // the hand on the ball
   FillEllipse(458, 156, 7, 5, 6);
 }
 

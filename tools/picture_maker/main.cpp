@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "pictures.h"
 #include "machine/graph.h"
+#include "pictures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

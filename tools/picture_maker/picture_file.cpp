@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "machine/graph.h"
 #include "machine/numbers.h"
 #include "pictures.h"
-#include "machine/graph.h"
 #include "shell/match_state.h"
 
 namespace {

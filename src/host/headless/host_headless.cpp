@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "host/png_capture.h"
+#include "host/wav_writer.h"
 #include "machine/graph.h"
 #include "script/headless_script.h"
 #include "script/key_feed.h"
-#include "host/wav_writer.h"
 
 namespace {
 class HeadlessHost final : public Host {

@@ -7,9 +7,9 @@
 #include "host/host.h"
 
 struct HeadlessOptions {
-  std::string scriptText;   // the script's lines (may be empty: the host then never quits by itself)
-  std::string scriptName;   // named in error messages
-  std::string wavPath;      // empty: no WAV
+  std::string scriptText;  // the script's lines (may be empty: the host then never quits by itself)
+  std::string scriptName;  // named in error messages
+  std::string wavPath;     // empty: no WAV
   bool quitWhenScriptEnds = true;
 };
 

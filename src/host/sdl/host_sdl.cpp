@@ -10,18 +10,18 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/console.h"
 #include "host/png_capture.h"
-#include "machine/graph.h"
-#include "script/headless_script.h"
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/host_sdl_keys.h"
-#include "script/key_feed.h"
 #include "host/sdl/real_clock.h"
 #include "host/wav_writer.h"
+#include "machine/console.h"
+#include "machine/graph.h"
+#include "script/headless_script.h"
+#include "script/key_feed.h"
 
 namespace {
-constexpr std::int64_t FrameNs = 16'666'667;  // presents follow the display's usual 60 Hz
+constexpr std::int64_t FrameNs = 16'666'667;   // presents follow the display's usual 60 Hz
 constexpr std::int64_t PumpGapNs = 1'900'000;  // events are fetched at least every 2 ms
 
 class SdlHost final : public Host {
@@ -274,7 +274,8 @@ class SdlHost final : public Host {
     shownBk_ = bk;
     if (texture_ == nullptr || height != shownHeight_) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, height);
+      texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, height);
       shownHeight_ = height;
       if (texture_ == nullptr) return;
     }

@@ -13,7 +13,7 @@ struct SdlOptions {
   std::string recordPath;   // write the session as a script (press, release, quit) here; empty: none
   std::string scriptText;   // script events played into the window beside the live keys
   std::string scriptName;
-  std::string wavPath;      // render the speaker into this WAV file in game time; empty: none
+  std::string wavPath;           // render the speaker into this WAV file in game time; empty: none
   std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
 };
 

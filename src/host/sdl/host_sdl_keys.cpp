@@ -8,6 +8,8 @@ struct Entry {
   std::uint8_t code;
   bool extended;
 };
+// The table is laid out by hand.
+// clang-format off
 constexpr Entry table[] = {
     {SDL_SCANCODE_ESCAPE, 0x01, false},       {SDL_SCANCODE_1, 0x02, false},
     {SDL_SCANCODE_2, 0x03, false},            {SDL_SCANCODE_3, 0x04, false},
@@ -64,6 +66,7 @@ constexpr Entry table[] = {
     {SDL_SCANCODE_DELETE, 0x53, true},        {SDL_SCANCODE_LGUI, 0x5B, true},
     {SDL_SCANCODE_RGUI, 0x5C, true},          {SDL_SCANCODE_APPLICATION, 0x5D, true},
 };
+// clang-format on
 }  // namespace
 
 Set1Key Set1KeyOf(SDL_Scancode scancode) {
