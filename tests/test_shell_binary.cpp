@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "test_support.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ TEST(Program, ExitCodesAndMessagesOfTheCommandLine) {
   };
   const Case cases[] = {
       {"--headless --adapter none", 4, "EGA or VGA graphics card not found. Program terminated.\n", ""},
-      {"--version", 0, "RimBlaze 1.0.0\n", ""},
+      {"--version", 0, "RimBlaze " RIMBLAZE_VERSION "\n", ""},
       {"--bogus", 2, "", "rimblaze: unknown option --bogus\n"},
       {"--headless --seed x", 2, "", "rimblaze: --seed needs a number 0 to 4294967295, not \"x\"\n"},
       {"--scale 0", 2, "", "rimblaze: --scale needs a number 1 to 16, not \"0\"\n"},

@@ -42,7 +42,7 @@ ImageHandle BuildSprite(const SpriteTemplate& tmpl, std::int16_t shirtColour, st
 
 void BuildBall() {
   ClearDevice();
-  SetColor(4);
+  SetColor(Colour::Red);
   for (std::uint16_t r = 1; r <= 8; ++r) Circle(9, 9, r);
   MatchState.BallImage = BufferFor(1, 1, 17, 17);
   GetImage(1, 1, 17, 17, MatchState.BallImage);
@@ -50,7 +50,7 @@ void BuildBall() {
   // The mask: a white square, blackened on every ball pixel and its four neighbours. The white is the
   // fill in force at start-up (solid white); setting it here keeps the mask right even if something
   // drew with another fill first, and leaves the fill as start-up has it.
-  SetFillStyle(1, 15);
+  SetFillStyle(SolidFill, Colour::White);
   Bar(49, 1, 70, 20);
   for (int x = 1; x <= 17; ++x) {
     for (int y = 1; y <= 17; ++y) {

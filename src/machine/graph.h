@@ -26,6 +26,35 @@ inline constexpr std::int16_t ModeEgaHi = 1;  // 640x350
 inline constexpr std::int16_t ModeEgaLo = 0;  // 640x200
 inline constexpr std::int16_t ModeVgaHi = 2;  // 640x480
 
+// The sixteen colours of the palette, by the names the game's pictures and texts are drawn in.
+namespace Colour {
+inline constexpr std::int16_t Black = 0;
+inline constexpr std::int16_t Blue = 1;
+inline constexpr std::int16_t Green = 2;
+inline constexpr std::int16_t Cyan = 3;
+inline constexpr std::int16_t Red = 4;
+inline constexpr std::int16_t Magenta = 5;
+inline constexpr std::int16_t Brown = 6;
+inline constexpr std::int16_t LightGrey = 7;
+inline constexpr std::int16_t DarkGrey = 8;
+inline constexpr std::int16_t LightBlue = 9;
+inline constexpr std::int16_t LightGreen = 10;
+inline constexpr std::int16_t LightCyan = 11;
+inline constexpr std::int16_t LightRed = 12;
+inline constexpr std::int16_t LightMagenta = 13;
+inline constexpr std::int16_t Yellow = 14;
+inline constexpr std::int16_t White = 15;
+}  // namespace Colour
+
+// Text justification of SetTextJustify: horizontal Left, Centre or Right; vertical Bottom, Centre or Top.
+namespace Justify {
+inline constexpr std::int16_t Left = 0, Centre = 1, Right = 2;
+inline constexpr std::int16_t Bottom = 0, Top = 2;
+}  // namespace Justify
+
+// The fill pattern of SetFillStyle that the game uses: every pixel in the fill colour.
+inline constexpr std::int16_t SolidFill = 1;
+
 struct ViewPortType {
   std::int16_t x1, y1, x2, y2;
   bool clip;

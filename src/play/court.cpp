@@ -36,21 +36,21 @@ namespace {
 
 // The names at the top, left and right, in the triplex font at 5/8.
 void DrawNames() {
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetUserCharSize(5, 8, 5, 8);
   SetTextStyle(1, 0, 0);
-  SetColor(10);
+  SetColor(Colour::LightGreen);
   OutTextXY(61, 11, MatchState.PlayerName);
-  SetColor(12);
+  SetColor(Colour::LightRed);
   OutTextXY(525, 11, "CPU");
 }
 
 // The two scores in black on their panels, in the sans serif font at 5/6.
 void DrawScores(const std::string& human, const std::string& cpu) {
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(3, 0, 0);
-  SetColor(0);
+  SetColor(Colour::Black);
   OutTextXY(62, 37, human);
   OutTextXY(524, 37, cpu);
 }
@@ -58,7 +58,7 @@ void DrawScores(const std::string& human, const std::string& cpu) {
 // The fixed "00" in the lower-left corner; it leaves the text settings the match starts with.
 void DrawCornerFigure() {
   SetTextStyle(3, 0, 3);
-  SetColor(15);
+  SetColor(Colour::White);
   OutTextXY(20, 456, "00");
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/graph.h"
+
 // The three-point zone's bottom strip: a shooter whose sprite corner y is greater than this stands
 // in the zone. The court picture paints the strip's line where the feet (y + 63) are then.
 inline constexpr std::int16_t ThreeStripBound = 390;
@@ -17,4 +19,4 @@ inline constexpr std::int16_t BackboardLeft = 264, BackboardTop = 10, BackboardR
 inline constexpr std::int16_t FloorTop = 164;
 inline constexpr std::int16_t BaselineY = 225;
 // The colour of every line painted on the floor, and of the three-point line in particular.
-inline constexpr std::int16_t CourtLineColour = 15;
+inline constexpr std::int16_t CourtLineColour = Colour::White;

@@ -8,6 +8,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/random.h"
+#include "play/court_geometry.h"
 #include "play/shot.h"
 #include "shell/match_state.h"
 
@@ -17,7 +18,7 @@ void CpuTurn() {
   m.CpuPose = 2;
   if (m.BallOwner == 1) {
     m.CpuTargetX = 299;
-    m.CpuTargetY = 164;
+    m.CpuTargetY = FloorTop;
   } else {
     m.CpuTargetX = m.HumanX;
     m.CpuTargetY = m.HumanY;
@@ -45,7 +46,7 @@ void CpuTurn() {
   }
 
   // No dead zone: just below the target row the up-step is taken straight back, and still charged.
-  if (m.CpuY > m.CpuTargetY && m.CpuY > 164) {
+  if (m.CpuY > m.CpuTargetY && m.CpuY > FloorTop) {
     m.CpuY = I16(m.CpuY - m.CpuStep);
     if (holding) m.CpuShotBudget = I16(m.CpuShotBudget - m.CpuStep);
   }
@@ -63,7 +64,7 @@ void CpuTurn() {
 void SetCpuShotBudget() {
   auto& m = MatchState;
   // Two draws in this order: the vertical distance first, then the horizontal one.
-  const std::uint16_t a = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuY - 164)));
+  const std::uint16_t a = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuY - FloorTop)));
   const std::uint16_t b = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuX - 311)));
   m.CpuShotBudget = I16(a + b);
   if (I16(m.HumanScore - m.CpuScore) > 5) m.CpuShotBudget = I16(m.CpuShotBudget / 2);

@@ -5,6 +5,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/random.h"
+#include "play/court_geometry.h"
 #include "play/shot.h"
 #include "shell/match_state.h"
 
@@ -56,8 +57,8 @@ bool HumanTurn() {
     m.HumanX = maxX;
   }
   const std::int16_t maxY = I16(GetMaxY() - 64);
-  if (m.HumanY < 164) {
-    m.HumanY = 164;
+  if (m.HumanY < FloorTop) {
+    m.HumanY = FloorTop;
   } else if (m.HumanY > maxY) {
     m.HumanY = maxY;
   }

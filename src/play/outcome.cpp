@@ -27,12 +27,12 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
   DropThroughNet();
   const std::int16_t sx = side == SideHuman ? 62 : 524;
   // The old score vanishes when drawn again in its panel's colour.
-  SetColor(side == SideHuman ? 10 : 12);
+  SetColor(side == SideHuman ? Colour::LightGreen : Colour::LightRed);
   OutTextXY(sx, 37, IntToStr(score));
   if (three) {
-    SetTextJustify(1, 2);
+    SetTextJustify(Justify::Centre, Justify::Top);
     SetTextStyle(1, 0, 0);
-    SetColor(15);
+    SetColor(Colour::White);
     const std::int16_t tx = side == SideHuman ? 170 : 470;
     m.Threes[side].Made = I16(m.Threes[side].Made + 1);
     OutTextXY(tx, 20, "Three!");
@@ -41,7 +41,7 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
     } else {
       Wait(1200);
     }
-    SetColor(0);
+    SetColor(Colour::Black);
     OutTextXY(tx, 20, "Three!");
     score = I16(score + 3);
   } else {
@@ -53,19 +53,19 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
     score = I16(score + 2);
     m.FieldGoals[side].Made = I16(m.FieldGoals[side].Made + 1);
   }
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetTextStyle(3, 0, 0);
-  SetColor(0);
+  SetColor(Colour::Black);
   OutTextXY(sx, 37, IntToStr(score));
 }
 
 // A miss: the "Out of Bounds" box, the sound, then the court and scoreboard painted afresh.
 void ShowOutOfBounds() {
   auto& m = MatchState;
-  SetTextJustify(1, 2);
+  SetTextJustify(Justify::Centre, Justify::Top);
   SetTextStyle(1, 0, 0);
-  SetColor(15);
-  SetFillStyle(1, 0);
+  SetColor(Colour::White);
+  SetFillStyle(SolidFill, Colour::Black);
   const int cx = GetMaxX() / 2;
   const int cy = GetMaxY() / 2;
   Bar(I16(cx - 120), I16(cy - 25), I16(cx + 120), I16(cy + 25));
@@ -105,7 +105,7 @@ void RestartPlay(std::uint8_t roll) {
 }  // namespace
 
 int ShotOutcomes(std::int16_t x, std::int16_t y) {
-  const std::int16_t d = I16(std::abs(x - 319) + y - 164);
+  const std::int16_t d = I16(std::abs(x - 319) + y - FloorTop);
   return d / 63 + 1;
 }
 
@@ -119,7 +119,7 @@ void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
   const int n = ShotOutcomes(x, y);
   // Every shooting spot gives n of at least 1; anything else rolls 0 rather than a huge range.
   const auto roll = static_cast<std::uint8_t>(RandomBelow(static_cast<std::uint16_t>(n > 0 ? n : 1)));
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(3, 0, 0);
   // One zone test serves both the attempt's tally and the points.

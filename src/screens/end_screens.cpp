@@ -20,11 +20,11 @@ void WaitForKeyHeld(std::uint8_t scan) {
 void DrawStatisticsColumn(std::int16_t x, const std::string& heading, int side) {
   const ShotCounts& goals = MatchState.FieldGoals[side];
   const ShotCounts& threes = MatchState.Threes[side];
-  SetColor(11);
+  SetColor(Colour::LightCyan);
   SetTextStyle(1, 0, 5);
   OutTextXY(x, 27, heading);
   SetTextStyle(9, 0, 1);
-  SetColor(15);
+  SetColor(Colour::White);
   OutTextXY(x, 112, "Field Goals : " + IntToStr(goals.Made));
   OutTextXY(x, 147, "   attempts : " + IntToStr(goals.Attempts));
   OutTextXY(x, 182, "   percent : " + PercentText(goals.Made, goals.Attempts));
@@ -39,22 +39,22 @@ void DrawStatisticsFrame() {
   const std::int16_t maxX = GetMaxX();
   const std::int16_t maxY = GetMaxY();
   const auto midX = static_cast<std::int16_t>(maxX / 2);
-  SetColor(11);
+  SetColor(Colour::LightCyan);
   Rectangle(0, 0, maxX, maxY);
-  SetColor(9);
+  SetColor(Colour::LightBlue);
   Rectangle(3, 3, I16(maxX - 3), I16(maxY - 3));
-  SetFillStyle(1, 1);
+  SetFillStyle(SolidFill, Colour::Blue);
   Bar(7, 7, I16(maxX - 6), 58);
   Line(6, 60, I16(maxX - 5), 60);
   Line(midX, 4, midX, I16(maxY - 3));
-  SetColor(11);
+  SetColor(Colour::LightCyan);
   Line(I16(midX - 3), 1, I16(midX - 3), maxY);
 }
 
 }  // namespace
 
 std::int16_t GameOverFlashColour(int frame) {
-  if (frame % 2 == 0) return 0;
+  if (frame % 2 == 0) return Colour::Black;
   if (frame == 1 || frame == 17) return static_cast<std::int16_t>(frame + 3);
   return static_cast<std::int16_t>(frame);
 }
@@ -70,12 +70,12 @@ void ShowGameOver() {
   MatchState.GameOver = 1;
   Wait(1000);  // the last court picture stays a moment
   ClearDevice();
-  SetBkColor(1);
+  SetBkColor(Colour::Blue);
   ViewPortType view{};
   GetViewSettings(view);
   const auto cx = static_cast<std::int16_t>((view.x2 - view.x1) / 2);
 
-  SetTextJustify(1, 2);
+  SetTextJustify(Justify::Centre, Justify::Top);
   SetTextStyle(0, 0, 7);
   for (int pass = 1; pass <= 2; ++pass) {
     for (int frame = 1; frame <= 19; ++frame) {
@@ -89,12 +89,12 @@ void ShowGameOver() {
 
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(1, 0, 0);
-  SetColor(15);
+  SetColor(Colour::White);
   OutTextXY(cx, 240, "Final Score");
   const std::string score = ": " + IntToStr(MatchState.HumanScore) + "   CPU: " + IntToStr(MatchState.CpuScore);
   OutTextXY(cx, 280, MatchState.PlayerName + score);
   SetTextStyle(8, 0, 2);
-  SetColor(14);
+  SetColor(Colour::Yellow);
   OutTextXY(cx, 420, "Press <Enter> to View Stats");
   WaitForKeyHeld(ScanEnter);
   ShowStatistics();
@@ -102,17 +102,17 @@ void ShowGameOver() {
 
 void ShowStatistics() {
   ClearDevice();
-  SetBkColor(0);
+  SetBkColor(Colour::Black);
   SetLineStyle(0, 0, 3);  // left thick for the rest of the run
   DrawStatisticsFrame();
 
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   DrawStatisticsColumn(13, MatchState.PlayerName + "  " + IntToStr(MatchState.HumanScore), SideHuman);
   DrawStatisticsColumn(329, "CPU  " + IntToStr(MatchState.CpuScore), SideCpu);
 
   const auto midX = static_cast<std::int16_t>(GetMaxX() / 2);
-  SetColor(11);
-  SetFillStyle(1, 1);
+  SetColor(Colour::LightCyan);
+  SetFillStyle(SolidFill, Colour::Blue);
   Bar3D(I16(midX - 90), 428, I16(midX + 80), 460, 3, true);
   SetTextStyle(1, 0, 3);
   OutTextXY(I16(midX - 85), 439, "Press <Space>");

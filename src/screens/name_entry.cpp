@@ -5,6 +5,7 @@
 #include "input/keyboard.h"
 #include "machine/console.h"
 #include "machine/files.h"
+#include "machine/graph.h"
 #include "screens/title_parts.h"
 
 namespace {
@@ -37,8 +38,8 @@ std::optional<char> NameLetter(char ch) {
 
 void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y) {
   playerName = ReadKeptName();
-  DrawTextIn(7, x, y, "Enter your name :");
-  DrawTextIn(10, nameX, y, playerName);
+  DrawTextIn(Colour::LightGrey, x, y, "Enter your name :");
+  DrawTextIn(Colour::LightGreen, nameX, y, playerName);
 
   ClearKeyHits();
   RemoveKeyboard();
@@ -48,19 +49,19 @@ void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX
     if (ch == EnterChar) break;
     if (!typed) {
       // The first key of all wipes the name shown, whatever key it is.
-      DrawTextIn(0, nameX, y, playerName);
+      DrawTextIn(Colour::Black, nameX, y, playerName);
       playerName.clear();
       typed = true;
     }
     if (ch == BackspaceChar) {
       if (!playerName.empty()) {
-        DrawTextIn(0, nameX, y, playerName);
+        DrawTextIn(Colour::Black, nameX, y, playerName);
         playerName.pop_back();
       }
     } else if (playerName.size() < LongestTypedName) {
       if (const std::optional<char> letter = NameLetter(ch)) playerName.push_back(*letter);
     }
-    DrawTextIn(10, nameX, y, playerName);
+    DrawTextIn(Colour::LightGreen, nameX, y, playerName);
   }
   // Only a name typed is written back; written beside the old file and renamed over it, so a failed
   // write leaves the old name in place.

@@ -32,26 +32,26 @@ void GrowText(std::int16_t cx, std::int16_t y, const char* text, std::uint16_t l
 
 // "Welcome to", then "RIMBLAZE" in its place, then the credit under it.
 void ShowGreetingAndTitle(std::int16_t cx) {
-  SetTextJustify(1, 1);
-  SetColor(14);
+  SetTextJustify(Justify::Centre, Justify::Centre);
+  SetColor(Colour::Yellow);
   GrowText(cx, 15, "Welcome to", 8);
   Wait(800);
-  SetColor(12);
+  SetColor(Colour::LightRed);
   GrowText(cx, 50, "RIMBLAZE", 10);
   SetTextStyle(7, 0, 4);
-  SetTextJustify(1, 1);
-  SetColor(3);
+  SetTextJustify(Justify::Centre, Justify::Centre);
+  SetColor(Colour::Cyan);
   OutTextXY(cx, 135, "by Velmarin");
 }
 
 // "Get Ready!" under the name row, shown ten times and wiped after each.
 void BlinkGetReady(const TitleLayout& layout) {
   const auto y = static_cast<std::int16_t>(layout.y0 + 200 + 26 + layout.h / 2);
-  SetTextJustify(1, 2);
+  SetTextJustify(Justify::Centre, Justify::Top);
   SetUserCharSize(5, 6, 3, 2);
   SetTextStyle(1, 0, 0);
   for (int i = 1; i <= 20; ++i) {
-    SetColor(i % 2 == 1 ? 15 : 0);
+    SetColor(i % 2 == 1 ? Colour::White : Colour::Black);
     OutTextXY(layout.cx, y, "Get Ready!");
     Wait(120);
   }
@@ -68,7 +68,7 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
                      std::uint8_t& winnersOuts, std::uint8_t& soundOn) {
   ShowSplash();
   ClearDevice();
-  SetBkColor(0);
+  SetBkColor(Colour::Black);
   ViewPortType view{};
   GetViewSettings(view);
   TitleLayout layout;
@@ -77,7 +77,7 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
   ShowGreetingAndTitle(layout.cx);
 
   SetTextStyle(2, 0, 8);
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   layout.h = TextHeight("M");
   layout.y0 = static_cast<std::int16_t>(135 + layout.h + 25);
 
@@ -100,5 +100,5 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
   EnterPlayerName(playerName, layout.x, At(layout, 260), Row(layout, 5));
   BlinkGetReady(layout);
   ClearDevice();
-  SetBkColor(0);
+  SetBkColor(Colour::Black);
 }

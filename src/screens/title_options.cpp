@@ -26,8 +26,8 @@ std::string NameOf(const std::array<const char*, 3>& names, std::int16_t index) 
 
 // Label in grey, value in green, then forget every press made before the option came up.
 void ShowOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, const std::string& value) {
-  DrawTextIn(7, x, y, label);
-  DrawTextIn(10, valueX, y, value);
+  DrawTextIn(Colour::LightGrey, x, y, label);
+  DrawTextIn(Colour::LightGreen, valueX, y, value);
   ClearKeyHits();
 }
 
@@ -55,7 +55,7 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
       IdlePoll();  // nothing to do: let the clock run and the keys arrive
       continue;
     }
-    DrawTextIn(0, valueX, y, text(value));
+    DrawTextIn(Colour::Black, valueX, y, text(value));
     // The arrows are read again after the erase; both held together step up and back down.
     int next = value;
     if (IncreaseHeld()) ++next;
@@ -64,7 +64,7 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
     if (next > high) next = high;
     if (next < low) next = low;
     value = I16(next);
-    DrawTextIn(10, valueX, y, text(value));
+    DrawTextIn(Colour::LightGreen, valueX, y, text(value));
     Wait(pause);
   }
   return value;
@@ -78,9 +78,9 @@ std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t val
       IdlePoll();
       continue;
     }
-    DrawTextIn(0, valueX, y, text(flag));
+    DrawTextIn(Colour::Black, valueX, y, text(flag));
     if (AnyArrowHeld()) flag = flag != 0 ? 0 : 1;
-    DrawTextIn(10, valueX, y, text(flag));
+    DrawTextIn(Colour::LightGreen, valueX, y, text(flag));
     Wait(OptionPause);
   }
   return flag;

@@ -15,6 +15,7 @@
 #include "script/headless_script.h"
 #include "shell/game.h"
 #include "shell/trace.h"
+#include "version.h"
 
 namespace {
 // The file's text, or a one-line error (exit code 2) when it cannot be read.
@@ -102,7 +103,7 @@ int RunProgram(int argc, const char* const* argv) {
       return 0;
     }
     if (cl.version) {
-      std::puts("RimBlaze 1.0.0");
+      std::puts("RimBlaze " RIMBLAZE_VERSION);
       return 0;
     }
     if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);

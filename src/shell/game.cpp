@@ -79,8 +79,8 @@ void RunMatchLoop() {
 std::uint8_t AskPlayAgain() {
   ClearDevice();
   SetTextStyle(0, 0, 5);
-  SetColor(14);
-  SetTextJustify(0, 1);  // left, centred: what every path to the prompt leaves in force
+  SetColor(Colour::Yellow);
+  SetTextJustify(Justify::Left, Justify::Centre);  // left, centred: what every path to the prompt leaves in force
   OutTextXY(95, 185, "Play Again ?");
   ClearKeyHits();
   RemoveKeyboard();

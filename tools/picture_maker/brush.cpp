@@ -9,7 +9,7 @@
 #include "shell/match_state.h"
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
-  SetFillStyle(1, I16(colour));
+  SetFillStyle(SolidFill, I16(colour));
   Bar(I16(x1), I16(y1), I16(x2), I16(y2));
 }
 

@@ -28,7 +28,7 @@ struct Box {
 Box InkOf(int x, int y, const std::string& text) {
   SetActivePage(1);
   ClearDevice();
-  SetColor(15);
+  SetColor(Colour::White);
   OutTextXY(I16(x), I16(y), text);
   Box box;
   const std::uint8_t* page = PagePixels(1);
@@ -43,7 +43,7 @@ Box InkOf(int x, int y, const std::string& text) {
 
 // Every score a match can show, 0 to 999, at the score's place.
 Box ScoreInk(int x) {
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(3, 0, 0);
   Box box;
@@ -52,14 +52,14 @@ Box ScoreInk(int x) {
 }
 
 Box ThreeInk(int x) {
-  SetTextJustify(1, 2);
+  SetTextJustify(Justify::Centre, Justify::Top);
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(1, 0, 0);
   return InkOf(x, 20, "Three!");
 }
 
 Box CornerFigureInk() {
-  SetTextJustify(0, 1);
+  SetTextJustify(Justify::Left, Justify::Centre);
   SetTextStyle(3, 0, 3);
   return InkOf(20, 456, "00");
 }
@@ -89,9 +89,9 @@ void Crowd() {
   // The advertising boards along the baseline.
   FillBox(0, 146, 639, 163, 1);
   DrawLine(0, 146, 639, 146, 9);
-  SetTextJustify(1, 1);
+  SetTextJustify(Justify::Centre, Justify::Centre);
   SetTextStyle(2, 0, 5);
-  SetColor(14);
+  SetColor(Colour::Yellow);
   for (int x = 80; x < 640; x += 160) OutTextXY(I16(x), 154, "RIMBLAZE");
 }
 

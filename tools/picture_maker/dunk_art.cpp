@@ -125,9 +125,9 @@ void Player() {
   Limb(268, 372, 246, 374, 18, 15, 2);                                                            // trailing shoe
   OutlinedPolygon({{366, 170}, {420, 160}, {426, 200}, {402, 262}, {344, 262}, {350, 210}}, 12);  // shirt
   FillBox(368, 196, 400, 199, 15);
-  SetTextJustify(1, 1);
+  SetTextJustify(Justify::Centre, Justify::Centre);
   SetTextStyle(1, 0, 4);
-  SetColor(15);
+  SetColor(Colour::White);
   OutTextXY(382, 226, "23");
   OutlinedPolygon({{342, 258}, {404, 258}, {412, 300}, {382, 306}, {372, 290}, {350, 306}, {332, 300}}, 5);  // shorts
   Limb(390, 298, 432, 318, 24, 6);      // leading thigh, knee up
@@ -149,11 +149,11 @@ void Player() {
 }
 
 void Title() {
-  SetTextJustify(0, 2);
+  SetTextJustify(Justify::Left, Justify::Top);
   SetTextStyle(1, 0, 8);
-  SetColor(4);
+  SetColor(Colour::Red);
   OutTextXY(24, 14, "RimBlaze");
-  SetColor(14);
+  SetColor(Colour::Yellow);
   OutTextXY(20, 10, "RimBlaze");
 }
 
