@@ -18,8 +18,6 @@ class Typematic {
   void Press(std::uint8_t code, bool extended, std::uint32_t t);
   // A key came up: the repeat stops when it was the repeating key.
   void Release(std::uint8_t code, bool extended);
-  // Stops all repeating (focus lost).
-  void Reset() { active_ = false; }
   // The game time of the next repeat, if a key repeats.
   std::optional<std::uint32_t> NextDue() const;
   // Takes the repeat that is due next and schedules the one after it.
