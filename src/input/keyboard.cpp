@@ -5,7 +5,7 @@
 #include "machine/console.h"
 #include "machine/keyboard_line.h"
 #include "machine/runtime.h"
-#include "script/us_layout.h"
+#include "machine/us_layout.h"
 
 std::array<std::uint8_t, 128> KeyDown{};
 std::array<std::uint8_t, 128> KeyHit{};

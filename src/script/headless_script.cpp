@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "machine/numbers.h"
-#include "script/us_layout.h"
+#include "machine/us_layout.h"
 
 namespace {
 constexpr std::uint32_t TapMs = 40;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "script/us_layout.h"
+#include "machine/us_layout.h"
 
 namespace {
 std::size_t KeyIndex(std::uint8_t code, bool extended) {

@@ -1,5 +1,5 @@
 // The US keyboard layout: characters by set 1 make code, plain and shifted.
-#include "script/us_layout.h"
+#include "machine/us_layout.h"
 
 namespace {
 struct Row {

@@ -1,5 +1,5 @@
 // The US keyboard layout as the hosts without a layout of their own type it: which character a
-// set 1 key gives, plain and with Shift held. Used by the headless host and the script reader.
+// set 1 key gives, plain and with Shift held. Used by ScanCodeOf, the headless host and the script reader.
 #pragma once
 #include <cstdint>
 
