@@ -11,26 +11,13 @@
 #include "machine/sound.h"
 #include "shell/match_state.h"
 
+// The tune is two phrases that differ only in their last note, one a line.
+// clang-format off
 extern const std::array<TuneNote, 18> TipOffTune = {{
-    {200, 2},
-    {200, 1},
-    {200, 1},
-    {200, 2},
-    {200, 1},
-    {200, 1},
-    {200, 2},
-    {250, 2},
-    {150, 4},
-    {200, 2},
-    {200, 1},
-    {200, 1},
-    {200, 2},
-    {200, 1},
-    {200, 1},
-    {200, 2},
-    {250, 2},
-    {300, 4},
+    {200, 2}, {200, 1}, {200, 1}, {200, 2}, {200, 1}, {200, 1}, {200, 2}, {250, 2}, {150, 4},
+    {200, 2}, {200, 1}, {200, 1}, {200, 2}, {200, 1}, {200, 1}, {200, 2}, {250, 2}, {300, 4},
 }};
+// clang-format on
 
 namespace {
 
