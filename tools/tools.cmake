@@ -1,14 +1,24 @@
-# The picture maker draws court.scn and dunk.scn with the game's own kernel; the build runs it so the
-# pictures lie beside the game executable, where the game reads them from its working directory.
+# The picture maker draws court.scn and dunk.scn, the icons and the window icon's source with the
+# game's own kernel; the build runs it so the pictures lie beside the game executable, where the game
+# reads them from its working directory.
 file(GLOB RIMBLAZE_PICTURE_MAKER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picture_maker/*.cpp)
 add_executable(picture_maker ${RIMBLAZE_PICTURE_MAKER_SOURCES})
 target_compile_options(picture_maker PRIVATE ${RIMBLAZE_WARNINGS})
 target_link_libraries(picture_maker PRIVATE rimblaze_core)
 
+set(RIMBLAZE_ICON_FILES)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND RIMBLAZE_ICON_FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/rimblaze.png)
+endforeach()
+set(RIMBLAZE_WINDOW_ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn
+  OUTPUT ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn ${RIMBLAZE_ICON_FILES}
+         ${RIMBLAZE_WINDOW_ICON_SOURCE}
   COMMAND picture_maker ${CMAKE_BINARY_DIR}
   DEPENDS picture_maker
-  COMMENT "Drawing court.scn and dunk.scn"
+  COMMENT "Drawing court.scn, dunk.scn and the icons"
   VERBATIM)
-add_custom_target(pictures ALL DEPENDS ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn)
+add_custom_target(pictures ALL DEPENDS ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn
+                                       ${RIMBLAZE_ICON_FILES})
+# The game program carries the same icon for its window.
+target_sources(rimblaze PRIVATE ${RIMBLAZE_WINDOW_ICON_SOURCE})

@@ -1,10 +1,38 @@
-// The picture maker: run by the build, it draws court.scn and dunk.scn into the directory named on
-// its command line, with the kernel working on its own pages (no window).
+// The picture maker: run by the build, it draws court.scn and dunk.scn, the icons (icons/SxS/rimblaze.png
+// for every size the desktop asks for) and the window icon's source (generated/window_icon.cpp) into the
+// directory named on its command line, with the kernel working on its own pages (no window).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "host/png_capture.h"
 #include "machine/graph.h"
 #include "pictures.h"
+
+namespace {
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "picture maker: cannot write %s\n", what.c_str());
+  return false;
+}
+
+bool WriteIcons(const std::string& dir) {
+  const std::vector<std::uint32_t> icon = DrawIcon();
+  for (const int size : IconSizes) {
+    const std::string folder = dir + "/icons/" + std::to_string(size) + "x" + std::to_string(size);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/rimblaze.png";
+    if (!WriteArgbPng(path, size, size, ScaleIcon(icon, size).data())) return Fail(path);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir + "/generated", ec);
+  const std::string source = dir + "/generated/window_icon.cpp";
+  if (!WriteWindowIconSource(source, icon)) return Fail(source);
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -30,10 +58,11 @@ int main(int argc, char** argv) {
     SetActivePage(0);
     const std::string path = dir + "/" + job.name;
     if (!WriteScreenPicture(path)) {
-      std::fprintf(stderr, "picture maker: cannot write %s\n", path.c_str());
+      Fail(path);
       return 1;
     }
   }
+  if (!WriteIcons(dir)) return 1;
   CloseGraph();
   return 0;
 }

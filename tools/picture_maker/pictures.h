@@ -1,7 +1,9 @@
-// The picture maker: draws the court and the splash with the game's own kernel and writes them as
-// screen-picture files.
+// The picture maker: draws the court, the splash and the icon with the game's own kernel and writes
+// them as screen-picture files and PNG icons.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Paints the court on the active page (page 0); page 1 is used as scratch to measure texts.
 void DrawCourtPicture();
@@ -10,3 +12,13 @@ void DrawDunkPicture();
 // Captures the active page in full-width 64-line strips and writes them in the picture-file layout;
 // false when the file cannot be written.
 bool WriteScreenPicture(const std::string& path);
+
+// The icon is drawn at 64x64, the size of the window's icon.
+inline constexpr int IconDrawnSize = 64;
+// The icon as the kernel draws it: IconDrawnSize squared 0xAARRGGBB pixels, see-through around the
+// player and the ball. Leaves the active page cleared.
+std::vector<std::uint32_t> DrawIcon();
+// The drawn icon at size x size pixels.
+std::vector<std::uint32_t> ScaleIcon(const std::vector<std::uint32_t>& icon, int size);
+// Writes the icon as the source of the window's icon (host/window_icon.h); false when it cannot.
+bool WriteWindowIconSource(const std::string& path, const std::vector<std::uint32_t>& icon);

@@ -24,6 +24,19 @@ namespace {
 constexpr std::int64_t FrameNs = 16'666'667;   // presents follow the display's usual 60 Hz
 constexpr std::int64_t PumpGapNs = 1'900'000;  // events are fetched at least every 2 ms
 
+int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
+const std::uint32_t* iconArgb = nullptr;
+
+// Shows the icon on the window, when the entry gave one.
+void ShowIcon(SDL_Window* window) {
+  if (iconArgb == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(iconArgb), iconSize, iconSize,
+                                                            32, iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 class SdlHost final : public Host {
  public:
   explicit SdlHost(const SdlOptions& options)
@@ -56,6 +69,7 @@ class SdlHost final : public Host {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
                                height * scale, flags);
+    if (window_ != nullptr) ShowIcon(window_);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
@@ -326,5 +340,10 @@ class SdlHost final : public Host {
   bool quit_ = false;
 };
 }  // namespace
+
+void SetSdlWindowIcon(int size, const std::uint32_t* argb) {
+  iconSize = size;
+  iconArgb = argb;
+}
 
 std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options) { return std::make_unique<SdlHost>(options); }

@@ -17,5 +17,8 @@ struct SdlOptions {
   std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
 };
 
+// Gives every window the host opens this icon: size x size 0xAARRGGBB pixels, kept by the caller for
+// the program's life. Called once by the entry, before the game starts.
+void SetSdlWindowIcon(int size, const std::uint32_t* argb);
 // Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.
 std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options);
