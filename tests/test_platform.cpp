@@ -1,4 +1,4 @@
-// The platform services under the game: random stream, speaker, clock, script reader, run-time stop,
+// The machine's services under the game: random stream, speaker, clock, script reader, run-time stop,
 // exit procs, files and the WAV rendering.
 #include <gtest/gtest.h>
 

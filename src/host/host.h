@@ -1,4 +1,4 @@
-// The host seam: the narrow machine underneath the platform. The platform keeps the pages, the
+// The host seam: the narrow thing underneath the emulated machine (src/machine). The machine keeps the pages, the
 // palette, the speaker frequency and the type-ahead buffer itself; a host only shows a page,
 // hands over key events, sleeps, drives the speaker and says whether the window was closed.
 // Two hosts exist: the SDL window (host_sdl) and the headless one (host_headless).
