@@ -1,6 +1,11 @@
 // The machine's services under the game: random stream, speaker, clock, script reader, run-time stop,
 // exit procs, files and the WAV rendering.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cmath>
 #include <cstdio>
@@ -229,6 +234,14 @@ TEST(Runtime, ErrnoMapsToTheGamesCodes) {
   EXPECT_EQ(RunErrorText(106), "invalid file contents");
 }
 
+// The names in folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(Files, RewriteReplacesTheFileAndLeavesNothingBeside) {
   const fs::path dir = Scratch("rewrite");
   const std::string name = (dir / "player").string();
@@ -236,19 +249,57 @@ TEST(Files, RewriteReplacesTheFileAndLeavesNothingBeside) {
   EXPECT_EQ(Slurp(name), "JORDAN");
   RewriteTextFile(name, "AL");
   EXPECT_EQ(ReadTextFileIfPresent(name), std::optional<std::string>("AL"));
-  EXPECT_FALSE(fs::exists(name + ".new"));
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"player"});
+}
+
+TEST(Files, RewriteKeepsLinksAndPermissions) {
+  const fs::path dir = Scratch("rewrite_keeps");
+  fs::create_directories(dir / "elsewhere");
+  RewriteTextFile((dir / "elsewhere" / "name").string(), "OLD");
+  fs::create_symlink("elsewhere/name", dir / "player");
+  ::chmod((dir / "elsewhere" / "name").c_str(), 0600);
+  RewriteTextFile((dir / "player").string(), "NEW");
+  EXPECT_TRUE(fs::is_symlink(dir / "player")) << "the link stays";
+  EXPECT_EQ(Slurp(dir / "elsewhere" / "name"), "NEW") << "the file it leads to gets the text";
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "elsewhere" / "name").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(dir / "elsewhere"), std::vector<std::string>{"name"});
+  // A link that leads nowhere yet: the file is made where it points.
+  fs::create_symlink("elsewhere/later", dir / "dangling");
+  RewriteTextFile((dir / "dangling").string(), "LATER");
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+  EXPECT_EQ(Slurp(dir / "elsewhere" / "later"), "LATER");
+}
+
+TEST(Files, ANewFileIsNeverMadeThroughAPlantedLink) {
+  const fs::path dir = Scratch("rewrite_planted");
+  // A link planted where the temporary file used to be made is never followed.
+  RewriteTextFile((dir / "victim").string(), "VICTIM");
+  fs::create_symlink("victim", dir / "player.new");
+  RewriteTextFile((dir / "player").string(), "NAME");
+  EXPECT_EQ(Slurp(dir / "victim"), "VICTIM");
+  EXPECT_EQ(Slurp(dir / "player"), "NAME");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"player", "player.new", "victim"}));
 }
 
 TEST(Files, FailedRewriteStopsWithTheOldFileIntact) {
   const fs::path dir = Scratch("rewrite_fail");
   const std::string name = (dir / "player").string();
   RewriteTextFile(name, "OLD");
-  fs::create_directory(name + ".new");  // the new file cannot be made
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(HaltCode([&] { RewriteTextFile(name, "NEW"); }), ErrAccessDenied);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Runtime error 5: cannot create"), std::string::npos) << err;
+  // A file size limit of nothing makes the new file's write fail, as a full disk would.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit none = before;
+  none.rlim_cur = 0;
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const int code = HaltCode([&] { RewriteTextFile(name, "NEW"); });  // its report goes to stderr as it is
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(code, ErrWriteFault);
   EXPECT_EQ(Slurp(name), "OLD");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"player"}) << "the half-written file is gone";
   testing::internal::CaptureStderr();
   EXPECT_EQ(HaltCode([&] { RewriteTextFile((dir / "no" / "player").string(), "X"); }), ErrPathNotFound);
   testing::internal::GetCapturedStderr();

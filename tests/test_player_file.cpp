@@ -1,8 +1,12 @@
 // The name entry and the file "player": what is shown, what typing keeps, when the file is written,
 // and that a missing file or a failed write never costs the player the name.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "machine/graph.h"
 #include "machine/runtime.h"
+#include "test_support.h"
 #include "test_title_support.h"
 
 namespace {
@@ -34,9 +39,19 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
 class NameEntry : public ScreenTest, public ::testing::WithParamInterface<NameCase> {};
 
+// The names of the files in folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_P(NameEntry, KeepsWhatTheRulesAllow) {
   const NameCase& c = GetParam();
-  const auto player = scratch_ / "player";
+  // A "player" in the working folder is the one used; without one the name is kept in the user's data folder.
+  const auto player = c.fileBefore ? scratch_ / "player" : dataName();
   if (c.fileBefore) WriteWholeFile(player, *c.fileBefore);
   Start(Options() + c.keys);
   const TitleResult r = RunTitle();
@@ -45,7 +60,17 @@ TEST_P(NameEntry, KeepsWhatTheRulesAllow) {
   if (c.fileAfter) {
     EXPECT_EQ(ReadWholeFile(player), *c.fileAfter) << c.what;
   }
-  EXPECT_FALSE(std::filesystem::exists(scratch_ / "player.new")) << c.what;
+  // Nothing is left beside the name file, and nothing else is written where the game runs.
+  const std::vector<std::string> here =
+      c.fileBefore ? std::vector<std::string>{"dunk.scn", "player"} : std::vector<std::string>{"dunk.scn"};
+  std::vector<std::string> inFolder = FilesIn(scratch_);
+  inFolder.erase(std::remove(inFolder.begin(), inFolder.end(), "data"), inFolder.end());
+  EXPECT_EQ(inFolder, here) << c.what;
+  if (!c.fileBefore) {
+    EXPECT_EQ(FilesIn(dataName().parent_path()),
+              c.fileAfter ? std::vector<std::string>{"player"} : std::vector<std::string>{})
+        << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,16 +136,40 @@ TEST_F(PlayerFileTest, ALongFileKeepsItsFirst255Characters) {
 
 TEST_F(PlayerFileTest, AFailedWriteStopsTheProgramWithTheOldNameIntact) {
   WriteWholeFile(scratch_ / "player", "OLD");
-  // The new name is written beside the old file first; a directory in its way makes that fail.
-  std::filesystem::create_directory(scratch_ / "player.new");
+  // The new name is written beside the old file first; a file size limit of nothing makes that write
+  // fail, as a full disk would.
   Start(Options() + Line(0, "type NEW") + Line(300, "tap Enter"));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit none = before;
+  none.rlim_cur = 0;
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  int code = 0;
   try {
     RunTitle();
-    ADD_FAILURE() << "the failed write did not stop the program";
   } catch (const ProgramHalt& halt) {
-    EXPECT_NE(halt.code, 0);
+    code = halt.code;
   }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(code, ErrWriteFault) << "the failed write stops the program";
   EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "OLD");
+  EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"dunk.scn", "player"})) << "the half-written file is gone";
+}
+
+TEST_F(PlayerFileTest, TheUsersDataFolderIsMadeOnTheFirstWriteAndReadNextTime) {
+  // No "player" here and no data folder yet: the name typed makes ~/.local/share/rimblaze/player.
+  Start(Options() + Line(0, "type Bird") + Line(300, "tap Enter"));
+  RunTitle();
+  EXPECT_EQ(ReadWholeFile(dataName()), "BIRD");
+  struct stat folder {};
+  ASSERT_EQ(::stat(dataName().parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u) << "the data folder is the user's own";
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "player"));
+  StopHeadless();
+  Start(Options() + Line(0, "tap Enter"));
+  EXPECT_EQ(RunTitle().playerName, "BIRD") << "offered again on the next run";
 }
 
 TEST_F(PlayerFileTest, AnUnreadablePlayerFileStopsTheProgram) {

@@ -125,7 +125,11 @@ TEST(Program, AMissingPictureIsARunTimeStopWithItsCode) {
   const RunResult r = RunGameBinary(dir, "--headless --script s.txt", "");
   EXPECT_EQ(r.code, 2);  // the script file is missing too, which is named first
   Put(dir / "s.txt", "100000 quit\n");
-  const RunResult stop = RunGameBinary(dir, "--headless --script s.txt");
+  // No data folder has the pictures either, wherever the game happens to be installed.
+  const std::string nowhere = (dir / "nowhere").string();
+  const RunResult stop =
+      RunGameBinary(dir, "--headless --script s.txt",
+                    "RIMBLAZE_DATA= XDG_DATA_HOME='" + nowhere + "' XDG_DATA_DIRS='" + nowhere + "'");
   EXPECT_EQ(stop.code, 2);
   EXPECT_EQ(stop.err, "Runtime error 2: cannot open dunk.scn: file not found\n");
   EXPECT_EQ(stop.out, "") << "no farewell after a run-time stop";

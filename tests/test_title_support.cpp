@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -39,12 +40,21 @@ void ScreenTest::SetUp() {
   scratch_ = pattern;
   std::filesystem::copy_file(std::filesystem::path(RIMBLAZE_BUILD_DIR) / "dunk.scn", scratch_ / "dunk.scn");
   std::filesystem::current_path(scratch_);
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  hadDataHome_ = dataHome != nullptr;
+  if (hadDataHome_) dataHomeBefore_ = dataHome;
+  ::setenv("XDG_DATA_HOME", (scratch_ / "data").c_str(), 1);
 }
 
 void ScreenTest::TearDown() {
   if (host_ != nullptr) StopHeadless();
   host_ = nullptr;
   std::filesystem::current_path(home_);
+  if (hadDataHome_) {
+    ::setenv("XDG_DATA_HOME", dataHomeBefore_.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
   std::error_code ignored;
   std::filesystem::remove_all(scratch_, ignored);
 }

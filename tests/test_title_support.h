@@ -49,7 +49,8 @@ class RecordingHost : public Host {
   std::unique_ptr<Host> inner_;
 };
 
-// A scratch directory holding dunk.scn (and whatever "player" a test writes); the test runs in it.
+// A scratch directory holding dunk.scn (and whatever "player" a test writes); the test runs in it, with
+// XDG_DATA_HOME at scratch_/data (dataName() is where a name is kept when the folder has no "player").
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -59,11 +60,16 @@ class ScreenTest : public ::testing::Test {
   // An absolute path for a PNG to look at, in the artefact folder of the directory the test started in.
   std::string Png(const std::string& name) const;
 
+  // The name file in the user's data folder, as the game finds it when the working folder has none.
+  std::filesystem::path dataName() const { return scratch_ / "data" / "rimblaze" / "player"; }
+
   std::filesystem::path scratch_;
   RecordingHost* host_ = nullptr;
 
  private:
   std::filesystem::path home_;
+  std::string dataHomeBefore_;
+  bool hadDataHome_ = false;
   std::filesystem::path artifacts_;
 };
 

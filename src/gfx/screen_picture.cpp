@@ -6,6 +6,7 @@
 #include <new>
 
 #include "machine/files.h"
+#include "machine/game_files.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/runtime.h"
@@ -18,7 +19,9 @@ std::uint16_t Word(const std::uint8_t (&bytes)[2]) { return static_cast<std::uin
 }  // namespace
 
 void LoadScreenPicture(const std::string& fileName) {
-  BinaryFile file(fileName);
+  // The working folder first, then the data folders; a picture found nowhere is named as it was asked for.
+  const std::string path = PicturePath(fileName);
+  BinaryFile file(path);
   // The two header words are read whole and not used.
   std::uint8_t word[2] = {0, 0};
   file.ReadExactly(word, 2);
@@ -34,13 +37,13 @@ void LoadScreenPicture(const std::string& fileName) {
     try {
       strip.assign(n, 0);
     } catch (const std::bad_alloc&) {
-      RunError(ErrOutOfMemory, "cannot load " + fileName, RunErrorText(ErrOutOfMemory));
+      RunError(ErrOutOfMemory, "cannot load " + path, RunErrorText(ErrOutOfMemory));
     }
     file.ReadExactly(strip.data(), strip.size());
     // A record whose count disagrees with its image's own header would make the paste read past the
     // strip, so it stops the program like any other bad file.
     if (!ImageIsValid(strip)) {
-      RunError(ErrInvalidFile, "cannot load " + fileName,
+      RunError(ErrInvalidFile, "cannot load " + path,
                "record " + IntToStr(record) + " of " + IntToStr(n) + " bytes is not a whole image");
     }
     PutImage(0, y, strip, CopyPut);

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-// Reads fileName and paints its strips from the top down; any failure is a run-time stop, with the strips
-// painted so far left on the screen. A malformed record (N 0, or N that disagrees with its image) is the
-// invalid-file stop.
+// Reads fileName, from the working folder or else the first data folder that has it (PicturePath), and paints its
+// strips from the top down; any failure is a run-time stop, with the strips painted so far left on the screen. A
+// malformed record (N 0, or N that disagrees with its image) is the invalid-file stop.
 void LoadScreenPicture(const std::string& fileName);

@@ -34,6 +34,12 @@ int ReadWholeFile(const std::string& name, std::string& text, bool& opened);
 // failures are run-time stops.
 std::optional<std::string> ReadTextFileIfPresent(const std::string& name);
 // Replaces the file's contents with text (no line end added) so that a failed or interrupted write never
-// loses the old contents: a new file beside it is written, flushed and renamed over the old one. A failure
-// is a run-time stop with the old file intact.
+// loses the old contents: a new file of a unique name beside it is written, flushed, given the old one's
+// permissions and renamed over it, and the folder flushed. A link stays and the file it leads to gets the
+// text; a file the player may not write is a run-time stop, untouched; where no file can be made beside it
+// (a folder the player may not write) the file is rewritten in place. Any other failure is a run-time stop
+// with the old file intact. A file that does not exist yet is made, never through a planted link.
 void RewriteTextFile(const std::string& name, const std::string& text);
+// Makes the folders on the way to path that do not exist yet, private to the user; a failure is a
+// run-time stop naming the folder.
+void MakeFoldersFor(const std::string& path);

@@ -1,16 +1,16 @@
-// The name entry of the title screen: the name kept in the file "player", shown, and typed again on
-// the console with the keyboard hook removed.
+// The name entry of the title screen: the name kept in the file "player" (in the working folder, or in
+// the user's data folder), shown, and typed again on the console with the keyboard hook removed.
 #include <optional>
 
 #include "input/keyboard.h"
 #include "machine/console.h"
 #include "machine/files.h"
+#include "machine/game_files.h"
 #include "machine/graph.h"
 #include "screens/title_parts.h"
 
 namespace {
 
-constexpr const char* NameFile = "player";
 constexpr std::size_t LongestKeptName = 255;  // the name's length is held in one byte
 constexpr std::size_t LongestTypedName = 6;
 constexpr char EnterChar = 13;
@@ -18,8 +18,8 @@ constexpr char BackspaceChar = 8;
 
 // The name kept from the last run. No file yet is a first run, so the name starts empty; any other
 // read failure has already ended the program.
-std::string ReadKeptName() {
-  std::optional<std::string> kept = ReadTextFileIfPresent(NameFile);
+std::string ReadKeptName(const std::string& nameFile) {
+  std::optional<std::string> kept = ReadTextFileIfPresent(nameFile);
   if (!kept) return "";
   if (kept->size() > LongestKeptName) kept->resize(LongestKeptName);
   return *kept;
@@ -37,7 +37,8 @@ std::optional<char> NameLetter(char ch) {
 }  // namespace
 
 void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y) {
-  playerName = ReadKeptName();
+  const std::string nameFile = NameFilePath();
+  playerName = ReadKeptName(nameFile);
   DrawTextIn(Colour::LightGrey, x, y, "Enter your name :");
   DrawTextIn(Colour::LightGreen, nameX, y, playerName);
 
@@ -64,7 +65,10 @@ void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX
     DrawTextIn(Colour::LightGreen, nameX, y, playerName);
   }
   // Only a name typed is written back; written beside the old file and renamed over it, so a failed
-  // write leaves the old name in place.
-  if (typed) RewriteTextFile(NameFile, playerName);
+  // write leaves the old name in place. The user's data folder is made the first time a name is kept there.
+  if (typed) {
+    MakeFoldersFor(nameFile);
+    RewriteTextFile(nameFile, playerName);
+  }
   InstallKeyboard();
 }

@@ -1,0 +1,27 @@
+// Where the game's own files are: the two pictures, looked for in the working folder and then in the
+// data folders, and the name file, in the working folder or the user's data folder.
+#pragma once
+#include <string>
+#include <vector>
+
+// The folders a picture is looked for in after the working folder, in order: $RIMBLAZE_DATA, the
+// installed data folder ../share/rimblaze beside the executable, $XDG_DATA_HOME/rimblaze (default
+// ~/.local/share/rimblaze), then each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share)
+// with /rimblaze added. Unset or empty variables, and relative XDG folders, are skipped.
+std::vector<std::string> PictureFolders();
+// The path a picture is read from: the name itself when the working folder has it (or when it names a
+// folder of its own), else the first of PictureFolders that has it, else the name itself, so that the
+// failed open names the file as the game always has. Called by LoadScreenPicture on every load.
+std::string PicturePath(const std::string& fileName);
+// The name file: "player" when the working folder has one (whatever it is, so stored names keep
+// working), else $XDG_DATA_HOME/rimblaze/player (~/.local/share/rimblaze/player when the variable is
+// unset, empty or relative). Called by the name entry each time it reads or writes the name.
+std::string NameFilePath();
+
+// The files a run reads and rewrites, as they are found now: the name file and the pictures.
+struct GameFilesInUse {
+  std::string nameFile;
+  std::vector<std::string> pictures;  // court.scn and dunk.scn, each where PicturePath finds it
+};
+// The name file and the pictures the game is using; for telling apart a path that would overwrite them.
+GameFilesInUse FindGameFilesInUse();
