@@ -145,20 +145,26 @@ TEST_F(CourtPicture, BasketSitsWhereTheScoredBallDrops) {
     for (int x = 312; x <= 328; ++x) net += At(x, y) == 15 ? 1 : 0;
   }
   EXPECT_GT(net, 30);
-  EXPECT_EQ(At(RimCentreX, RimY - 40), 15);
+  // The board's white frame stands above the rim, around the glass the scored ball drops over.
+  EXPECT_EQ(At(RimCentreX, BackboardTop + 2), 15);
+  EXPECT_EQ(At(BackboardLeft + 2, RimY - 40), 15);
+  EXPECT_EQ(At(BackboardRight - 2, RimY - 40), 15);
   EXPECT_LT(BackboardTop, 61);
   EXPECT_GT(BackboardBottom, RimY);
 }
 
 TEST_F(CourtPicture, FloorIsWoodFromTheTopOfThePlayingArea) {
-  // Above the floor the crowd, from the top of the playing area down wood, paint and lines.
+  // Above the floor the crowd, from the top of the playing area down wood, paint and lines: the light
+  // wood (yellow flecked with light magenta), its dark grey seams and brown grain, the teal lane and
+  // apron, the white lines, the grey stanchion and pad and the net's shadow.
   int wood = 0, total = 0;
   for (int y = FloorTop + 1; y <= GetMaxY(); ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
       const int c = At(x, y);
-      ASSERT_TRUE(c == 6 || c == 14 || c == 8 || c == 4 || c == 15 || c == 1 || c == 9 || c == 7 || c == 0)
+      ASSERT_TRUE(c == Colour::Yellow || c == Colour::LightMagenta || c == Colour::DarkGrey || c == Colour::Brown ||
+                  c == Colour::Cyan || c == CourtLineColour || c == Colour::LightGrey || c == Colour::Black)
           << c << " at " << x << "," << y;
-      wood += (c == 6 || c == 14) ? 1 : 0;
+      wood += (c == Colour::Yellow || c == Colour::LightMagenta) ? 1 : 0;
       ++total;
     }
   }

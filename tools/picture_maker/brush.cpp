@@ -57,10 +57,15 @@ void FillEllipse(int cx, int cy, int rx, int ry, int colour) {
 }
 
 void EllipseOutline(int cx, int cy, int rx, int ry, int colour) {
+  EllipseArc(cx, cy, rx, ry, 0.0, 2.0 * 3.14159265358979, colour);
+}
+
+void EllipseArc(int cx, int cy, int rx, int ry, double a1, double a2, int colour) {
   // Enough angular steps that neighbouring points touch.
   const int steps = 8 * std::max(rx, ry) + 8;
   for (int i = 0; i < steps; ++i) {
     const double a = 2.0 * 3.14159265358979 * i / steps;
+    if (a < a1 || a > a2) continue;
     const int x = cx + static_cast<int>(std::lround(rx * std::cos(a)));
     const int y = cy + static_cast<int>(std::lround(ry * std::sin(a)));
     PutPixel(I16(x), I16(y), I16(colour));
@@ -70,6 +75,12 @@ void EllipseOutline(int cx, int cy, int rx, int ry, int colour) {
 void DitherBox(int x1, int y1, int x2, int y2, int colourA, int colourB) {
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) PutPixel(I16(x), I16(y), I16(((x + y) & 1) != 0 ? colourB : colourA));
+  }
+}
+
+void SprinkleBox(int x1, int y1, int x2, int y2, int base, int fleck) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) PutPixel(I16(x), I16(y), I16((x & 1) != 0 && (y & 1) != 0 ? fleck : base));
   }
 }
 

@@ -66,16 +66,20 @@ Box CornerFigureInk() {
 
 // A score panel in the side's colour, framed, with a margin around every score it must hold.
 void ScorePanel(const Box& ink, int colour) {
-  FillBox(ink.x1 - 7, ink.y1 - 5, ink.x2 + 7, ink.y2 + 5, 7);
+  FillBox(ink.x1 - 7, ink.y1 - 5, ink.x2 + 7, ink.y2 + 5, Colour::LightGrey);
   FillBox(ink.x1 - 5, ink.y1 - 3, ink.x2 + 5, ink.y2 + 3, colour);
 }
 
 // The crowd behind the baseline: rows of heads and shirts, the nearer rows drawn last.
 void Crowd() {
-  FillBox(0, 57, 639, 149, 0);
-  for (int y = 60; y < 146; y += 12) FillBox(0, y + 10, 639, y + 11, 8);  // the tiers of the stands
-  const int shirts[] = {1, 2, 3, 5, 4, 8, 7, 1, 9, 3, 5, 14, 12};
-  const int skins[] = {6, 6, 6, 8, 14};
+  FillBox(0, 57, 639, 149, Colour::Black);
+  for (int y = 60; y < 146; y += 12) FillBox(0, y + 10, 639, y + 11, Colour::DarkGrey);  // the tiers of the stands
+  // No red shirts: a shot flies the red ball over the stands.
+  const int shirts[] = {Colour::Blue,         Colour::Green,    Colour::Cyan,      Colour::Magenta,
+                        Colour::LightGreen,   Colour::DarkGrey, Colour::LightGrey, Colour::Blue,
+                        Colour::LightBlue,    Colour::Cyan,     Colour::Magenta,   Colour::Yellow,
+                        Colour::LightMagenta, Colour::LightCyan};
+  const int skins[] = {Colour::Brown, Colour::Brown, Colour::Brown, Colour::DarkGrey, Colour::Yellow};
   for (int row = 0; row < 7; ++row) {
     const int y = 64 + row * 12;
     for (int x = 4 + (row % 2) * 7; x < 640; x += 14) {
@@ -87,36 +91,48 @@ void Crowd() {
     }
   }
   // The advertising boards along the baseline.
-  FillBox(0, 146, 639, 163, 1);
-  DrawLine(0, 146, 639, 146, 9);
+  FillBox(0, 146, 639, 163, Colour::Blue);
+  DrawLine(0, 146, 639, 146, Colour::LightBlue);
   SetTextJustify(Justify::Centre, Justify::Centre);
   SetTextStyle(2, 0, 5);
   SetColor(Colour::Yellow);
   for (int x = 80; x < 640; x += 160) OutTextXY(I16(x), 154, "RIMBLAZE");
 }
 
-// The wooden floor: boards running toward the viewer, in two shades, with staggered ends.
+// The wooden floor: light maple boards running toward the viewer, with dotted seams, staggered
+// board ends and a few long, faint streaks of grain. The sprites are drawn in brown, blue, green,
+// red, light red and magenta; the wood keeps clear of all of them but a little brown in the grain,
+// so a player's skin and shirt and the ball stand out wherever they go.
 void Floor() {
-  FillBox(0, FloorTop, 639, 479, 6);
+  // Yellow with a quarter of light magenta blends to a warm light wood.
+  SprinkleBox(0, BaselineY, 639, 479, Colour::Yellow, Colour::LightMagenta);
   for (int x = 0; x < 640; x += 16) {
-    // Grain along each board: short light and dark streaks.
-    for (int k = 0; k < 11; ++k) {
-      const int gx = x + 2 + ArtRandom(13);
-      const int gy = FloorTop + ArtRandom(480 - FloorTop);
-      const int len = 4 + ArtRandom(14);
-      DrawLine(gx, gy, gx, std::min(479, gy + len), ArtRandom(5) < 2 ? 14 : 8);
+    // The seam between two boards, dotted so it stays soft.
+    for (int y = BaselineY; y <= 479; y += 2) PutPixel(I16(x), I16(y), Colour::DarkGrey);
+    for (int y = BaselineY + (x * 7) % 90; y <= 479; y += 90) {
+      for (int e = x; e < x + 16; e += 2) PutPixel(I16(e), I16(y), Colour::DarkGrey);
     }
-    DrawLine(x, FloorTop, x, 479, 8);
-    for (int y = FloorTop + (x * 7) % 90; y <= 479; y += 90) DrawLine(x, y, x + 15, y, 8);
+    // Three streaks of grain per board, wandering a pixel now and then, on every other row.
+    for (int k = 0; k < 3; ++k) {
+      int gx = x + 3 + ArtRandom(11);
+      const int gy = BaselineY + ArtRandom(480 - BaselineY);
+      const int len = 40 + ArtRandom(100);
+      const int colour = k == 0 ? Colour::DarkGrey : Colour::Brown;
+      for (int y = gy; y < std::min(480, gy + len); ++y) {
+        if (ArtRandom(14) == 0) gx += ArtRandom(2) * 2 - 1;
+        gx = std::clamp(gx, x + 2, x + 14);
+        if ((y & 1) != 0) PutPixel(I16(gx), I16(y), I16(colour));
+      }
+    }
   }
-  // The apron behind the baseline, darker than the court.
-  DitherBox(0, FloorTop, 639, BaselineY - 1, 6, 8);
-  DrawLine(0, FloorTop, 639, FloorTop, 0);
+  // The apron behind the baseline, painted teal like the lane and darkened.
+  DitherBox(0, FloorTop, 639, BaselineY - 1, Colour::Cyan, Colour::DarkGrey);
+  DrawLine(0, FloorTop, 639, FloorTop, Colour::Black);
 }
 
 // The lane in front of the basket and the free-throw circle.
 void Key() {
-  FillBox(258, BaselineY + 1, 382, 340, 4);
+  FillBox(258, BaselineY + 1, 382, 340, Colour::Cyan);
   const int white = CourtLineColour;
   DrawLine(258, BaselineY, 258, 340, white, 3);
   DrawLine(382, BaselineY, 382, 340, white, 3);
@@ -127,7 +143,6 @@ void Key() {
     FillBox(250, y, 256, y + 5, white);
     FillBox(384, y, 390, y + 5, white);
   }
-  // The small circle under the basket.
   // The half circle under the basket, on the court side of the baseline only.
   for (int t = 0; t <= 1; ++t) {
     for (int i = 0; i < 400; ++i) {
@@ -172,43 +187,54 @@ void Boundary() {
 
 // The backboard on its stanchion, the rim and the net through which a scored ball drops.
 void Basket() {
-  // The stanchion behind the baseline, padded at the foot.
   // A shadow behind the net so its strings stand out from the crowd; the pole shows below it.
   FillPolygon({{RimCentreX - RimHalfWidth - 1, RimY},
                {RimCentreX + RimHalfWidth + 2, RimY},
                {RimCentreX + 15, NetBottomY + 2},
                {RimCentreX - 14, NetBottomY + 2}},
-              0);
-  FillBox(314, NetBottomY + 3, 326, 190, 7);
-  DrawLine(314, NetBottomY + 3, 314, 190, 8);
-  FillBox(292, 188, 348, BaselineY - 3, 1);
-  FillBox(292, 188, 348, 192, 9);
-  // The board: white with a red frame and the target square above the rim.
-  FillBox(BackboardLeft, BackboardTop, BackboardRight, BackboardBottom, 7);
-  FillBox(BackboardLeft + 3, BackboardTop + 3, BackboardRight - 3, BackboardBottom - 3, 15);
-  FillBox(BackboardLeft + 6, BackboardTop + 6, BackboardRight - 6, BackboardTop + 7, 4);
-  FillBox(BackboardLeft + 6, BackboardBottom - 7, BackboardRight - 6, BackboardBottom - 6, 4);
-  FillBox(BackboardLeft + 6, BackboardTop + 6, BackboardLeft + 7, BackboardBottom - 6, 4);
-  FillBox(BackboardRight - 7, BackboardTop + 6, BackboardRight - 6, BackboardBottom - 6, 4);
+              Colour::Black);
+  FillBox(314, NetBottomY + 3, 326, 190, Colour::LightGrey);
+  DrawLine(314, NetBottomY + 3, 314, 190, Colour::DarkGrey);
+  // The stanchion's pad at the foot, dark grey: the computer stands in front of it at the hoop, and
+  // its blue shirt and green shorts show clearly there.
+  FillBox(292, 188, 348, BaselineY - 3, Colour::DarkGrey);
+  FillBox(292, 188, 348, 192, Colour::LightGrey);
+  // The board: smoked glass in a white frame, with the shooter's square outlined above the rim. The
+  // scored ball is drawn over it with XOR, and red over dark grey shows light red, so the ball keeps
+  // its colour all the way down; over white it would turn light cyan.
+  FillBox(BackboardLeft, BackboardTop, BackboardRight, BackboardBottom, Colour::LightGrey);
+  FillBox(BackboardLeft + 1, BackboardTop + 1, BackboardRight - 1, BackboardBottom - 1, Colour::White);
+  FillBox(BackboardLeft + 4, BackboardTop + 4, BackboardRight - 4, BackboardBottom - 4, Colour::DarkGrey);
+  // Glints on the glass, clear of the column the ball drops through.
+  for (int k = 0; k < 3; ++k) {
+    DrawLine(BackboardLeft + 8 + 5 * k, BackboardTop + 26, BackboardLeft + 22 + 5 * k, BackboardTop + 8,
+             Colour::LightGrey);
+    DrawLine(BackboardRight - 26 + 5 * k, BackboardBottom - 8, BackboardRight - 12 + 5 * k, BackboardBottom - 26,
+             Colour::LightGrey);
+  }
   const int sq = 17;
-  FillBox(RimCentreX - sq, RimY - 28, RimCentreX + sq, RimY - 27, 4);
-  FillBox(RimCentreX - sq, RimY - 28, RimCentreX - sq + 1, RimY - 2, 4);
-  FillBox(RimCentreX + sq - 1, RimY - 28, RimCentreX + sq, RimY - 2, 4);
-  // The bracket and the rim, seen a little from above.
-  FillBox(RimCentreX - 4, RimY - 3, RimCentreX + 4, RimY, 8);
+  FillBox(RimCentreX - sq, RimY - 28, RimCentreX + sq, RimY - 27, Colour::White);
+  FillBox(RimCentreX - sq, RimY - 28, RimCentreX - sq + 1, RimY - 2, Colour::White);
+  FillBox(RimCentreX + sq - 1, RimY - 28, RimCentreX + sq, RimY - 2, Colour::White);
+  // The plate that holds the rim, over the board's lower edge, and its bracket.
+  FillBox(RimCentreX - 10, BackboardBottom - 5, RimCentreX + 10, BackboardBottom, Colour::DarkGrey);
+  FillBox(RimCentreX - 4, RimY - 3, RimCentreX + 4, RimY, Colour::DarkGrey);
   // The net, narrowing downwards, laced with diagonals.
   const int topY = RimY + 2;
   for (int k = 0; k <= 6; ++k) {
     const int xTop = RimCentreX - RimHalfWidth + 2 + k * 6;
     const int xBottom = RimCentreX - 11 + k * 11 / 3;
-    DrawLine(xTop, topY, xBottom, NetBottomY, 15);
+    DrawLine(xTop, topY, xBottom, NetBottomY, Colour::White);
     if (k < 6) {
-      DrawLine(xTop, topY, RimCentreX - 11 + (k + 1) * 11 / 3, NetBottomY, 7);
-      DrawLine(xTop + 6, topY, xBottom, NetBottomY, 7);
+      // The lacing in dark grey, over which the dropping ball stays red.
+      DrawLine(xTop, topY, RimCentreX - 11 + (k + 1) * 11 / 3, NetBottomY, Colour::DarkGrey);
+      DrawLine(xTop + 6, topY, xBottom, NetBottomY, Colour::DarkGrey);
     }
   }
-  EllipseOutline(RimCentreX, RimY + 1, RimHalfWidth - 1, 4, 4);
-  for (int t = -1; t <= 1; ++t) EllipseOutline(RimCentreX, RimY, RimHalfWidth + (t < 0 ? 0 : t), 4 + t, 12);
+  // The rim, seen a little from above: one pixel at the back, two at the front, so where the ball
+  // drops through it the ring crosses the ball in thin dark lines.
+  EllipseOutline(RimCentreX, RimY, RimHalfWidth, 4, Colour::LightRed);
+  EllipseArc(RimCentreX, RimY, RimHalfWidth + 1, 5, 0.0, 3.14159265358979, Colour::LightRed);
 }
 
 // The black fascia along the top with the two score panels and the plate behind the "00".
@@ -216,13 +242,13 @@ void Scoreboard() {
   // "Three!" is drawn in white and erased in black, so its place stays black.
   for (int x : {170, 470}) {
     const Box three = ThreeInk(x);
-    FillBox(three.x1 - 4, three.y1 - 3, three.x2 + 4, three.y2 + 3, 0);
+    FillBox(three.x1 - 4, three.y1 - 3, three.x2 + 4, three.y2 + 3, Colour::Black);
   }
-  ScorePanel(ScoreInk(62), 10);
-  ScorePanel(ScoreInk(524), 12);
+  ScorePanel(ScoreInk(62), Colour::LightGreen);
+  ScorePanel(ScoreInk(524), Colour::LightRed);
   const Box corner = CornerFigureInk();
-  FillBox(corner.x1 - 6, corner.y1 - 5, corner.x2 + 6, corner.y2 + 5, 8);
-  FillBox(corner.x1 - 4, corner.y1 - 3, corner.x2 + 4, corner.y2 + 3, 0);
+  FillBox(corner.x1 - 6, corner.y1 - 5, corner.x2 + 6, corner.y2 + 5, Colour::DarkGrey);
+  FillBox(corner.x1 - 4, corner.y1 - 3, corner.x2 + 4, corner.y2 + 3, Colour::Black);
 }
 
 }  // namespace
@@ -235,8 +261,8 @@ void DrawCourtPicture() {
   Key();
   Boundary();
   ThreePointLine();
-  FillBox(0, 0, 639, 56, 0);  // the fascia along the top
-  DrawLine(0, 56, 639, 56, 8);
+  FillBox(0, 0, 639, 56, Colour::Black);  // the fascia along the top
+  DrawLine(0, 56, 639, 56, Colour::DarkGrey);
   Basket();
   Scoreboard();
 }
