@@ -94,7 +94,7 @@ TEST_F(GraphImages, MaskThenImageClearsExactlyTheMasksBlackPixels) {
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
       const bool blob = (x - 9) * (x - 9) + (y - 9) * (y - 9) <= 49;
-      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), blob ? 0 : 15);
+      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), blob ? Colour::Black : Colour::White);
       PutPixel(static_cast<std::int16_t>(x + 40), static_cast<std::int16_t>(y),
                blob ? static_cast<std::int16_t>(1 + (x + y) % 15) : 0);
     }
