@@ -38,7 +38,9 @@ std::string LinkTarget(const std::string& name) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::string to(4096, '\0');
     const ssize_t got = ::readlink(path.c_str(), to.data(), to.size());
-    if (got < 0 || static_cast<std::size_t>(got) >= to.size()) FileStop(errno, ErrWriteFault, "cannot write", name);
+    if (got < 0) FileStop(errno, ErrWriteFault, "cannot write", name);
+    if (got == 0 || static_cast<std::size_t>(got) >= to.size())
+      FileStop(ENAMETOOLONG, ErrWriteFault, "cannot write", name);
     to.resize(static_cast<std::size_t>(got));
     path = to.front() == '/' ? to : FolderOf(path) + "/" + to;
   }
