@@ -79,6 +79,7 @@ void SetGraphMode(std::int16_t mode) {
   k.mode = mode;
   k.rows = rows;
   std::memset(k.pages, 0, sizeof k.pages);
+  ++k.changes;
   k.activePage = 0;
   k.visualPage = 0;
   k.s = graph_kernel::DrawSettings{};
@@ -102,6 +103,7 @@ void GetViewSettings(ViewPortType& view) { view = ViewPortType{0, 0, GetMaxX(), 
 // Pages other than 0 and 1 do not exist; a request for one is ignored.
 void SetVisualPage(std::int16_t page) {
   if (page == 0 || page == 1) K().visualPage = page;
+  ++K().changes;
 }
 void SetActivePage(std::int16_t page) {
   if (page == 0 || page == 1) K().activePage = page;
@@ -110,9 +112,13 @@ void SetActivePage(std::int16_t page) {
 void ClearDevice() {
   Kernel& k = K();
   std::memset(k.pages[k.activePage], 0, sizeof k.pages[0]);
+  ++k.changes;
 }
 
-void SetBkColor(std::int16_t colour) { K().s.bkColour = static_cast<std::uint8_t>(colour & 15); }
+void SetBkColor(std::int16_t colour) {
+  K().s.bkColour = static_cast<std::uint8_t>(colour & 15);
+  ++K().changes;
+}
 void SetColor(std::int16_t colour) { K().s.colour = static_cast<std::uint8_t>(colour & 15); }
 
 void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
@@ -130,3 +136,4 @@ int VisualPage() { return K().visualPage; }
 int ActivePage() { return K().activePage; }
 int ScreenHeight() { return K().rows; }
 std::uint8_t BkColor() { return K().s.bkColour; }
+std::uint32_t PageChangeCount() { return K().changes; }

@@ -123,8 +123,10 @@ inline constexpr int PageRows = 480;  // every page is stored 480 rows high; the
 const std::uint8_t* PagePixels(int page);
 int VisualPage();
 int ActivePage();
-int ScreenHeight();                    // GetMaxY + 1
-std::uint8_t BkColor();                // the colour shown for pixel value 0
+int ScreenHeight();      // GetMaxY + 1
+std::uint8_t BkColor();  // the colour shown for pixel value 0
+// A count that moves whenever a page, the page shown or the background colour may have changed.
+std::uint32_t PageChangeCount();
 std::uint32_t PaletteRgb(int colour);  // 0x00RRGGBB of the default sixteen-colour palette
 // Converts the visible page to 0xAARRGGBB pixels (ScreenWidth * ScreenHeight of them) through the palette.
 void VisiblePageToArgb(std::uint32_t* out);

@@ -60,6 +60,7 @@ void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   const int bottom = std::min(std::max(y1, y2), k.rows - 1);
   if (left > right || top > bottom) return;
   std::uint8_t* page = k.pages[k.activePage];
+  ++k.changes;
   for (int y = top; y <= bottom; ++y) {
     std::fill(page + y * ScreenWidth + left, page + y * ScreenWidth + right + 1, colour);
   }

@@ -78,6 +78,7 @@ bool PutImage(std::int16_t x, std::int16_t y, std::span<const std::uint8_t> buff
   const int rows = std::min(height, k.rows - y);
   if (rows <= 0) return true;
   std::uint8_t* page = k.pages[k.activePage];
+  ++k.changes;
   const std::uint8_t* src = buffer.data() + HeaderBytes;
   switch (op) {
     case CopyPut: Paste(page, x, y, width, rows, src, [](std::uint8_t, std::uint8_t s) { return s; }); break;

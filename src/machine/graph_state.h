@@ -31,6 +31,9 @@ struct Kernel {
   std::int16_t detected = DriverVga;
   bool inGraphics = false;
   DrawSettings s;
+  // Moves at every change a player could see (a pixel, a page shown, the background): the window
+  // host looks at the page again only when it moved.
+  std::uint32_t changes = 0;
 };
 
 // The one kernel record; zero pages and default settings before any mode is entered.
@@ -41,6 +44,7 @@ inline void Plot(int x, int y, std::uint8_t colour) {
   Kernel& k = K();
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= k.rows) return;
   k.pages[k.activePage][y * ScreenWidth + x] = colour;
+  ++k.changes;
 }
 
 // Draws a line in the given colour, 1 or 3 pixels wide; used by Line, outlines and the stroked fonts.

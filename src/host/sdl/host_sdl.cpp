@@ -14,6 +14,7 @@
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/real_clock.h"
+#include "host/sdl/window_presenter.h"
 #include "host/wav_writer.h"
 #include "machine/console.h"
 #include "machine/graph.h"
@@ -22,7 +23,7 @@
 
 namespace {
 constexpr std::int64_t FrameNs = 16'666'667;   // presents follow the display's usual 60 Hz
-constexpr std::int64_t PumpGapNs = 1'900'000;  // events are fetched at least every 2 ms
+constexpr std::int64_t PumpGapNs = 7'900'000;  // events are fetched at least every 8 ms
 
 int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
 const std::uint32_t* iconArgb = nullptr;
@@ -64,15 +65,14 @@ class SdlHost final : public Host {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    const int scale = options_.scale > 0 ? options_.scale : FittingScale(height);
+    const int scale = options_.scale > 0 ? options_.scale : FittingScale(options_.aspect ? PageRows : height);
+    int w = 0, h = 0;
+    WindowSizeFor(scale, height, options_.aspect, w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                               height * scale, flags);
+    window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ != nullptr) ShowIcon(window_);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    if (window_ == nullptr || !presenter_.Open(window_, FrameShape{options_.aspect, options_.fill})) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       if (window_ != nullptr) {
         CloseDisplay();
@@ -94,19 +94,13 @@ class SdlHost final : public Host {
   void CloseDisplay() override {
     if (window_ == nullptr) return;
     SDL_StopTextInput();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    presenter_.Close();
     SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void Present() override {
-    dirty_ = true;
-    Show();
-  }
+  void Present() override { Show(); }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     // Only the game draws, and it does not run while it waits: once the page was looked at in
@@ -161,7 +155,7 @@ class SdlHost final : public Host {
   }
 
  private:
-  // The largest whole multiple of the screen that fits the desktop's free area.
+  // The largest whole multiple of the shown screen (height rows) that fits the desktop's free area.
   static int FittingScale(int height) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -189,8 +183,8 @@ class SdlHost final : public Host {
   }
 
   void Pump() {
-    // The idle poll moves the clock a millisecond at a time; asking the window system every other
-    // millisecond keeps keys prompt and the waiting cheap.
+    // The idle poll moves the clock a millisecond at a time; asking the window system every 8 ms
+    // keeps keys prompt (half a frame) and the waiting cheap.
     const std::int64_t now = MonotonicNs();
     if (now - lastPumpNs_ < PumpGapNs) return;
     lastPumpNs_ = now;
@@ -272,47 +266,18 @@ class SdlHost final : public Host {
     }
   }
 
-  // Draws the visible page when it changed (or the window needs it), scaled by a whole number.
+  // Shows the visible page where it changed, or all of it when the window needs it (dirty_).
   void Show() {
     lastShownNs_ = MonotonicNs();
     if (window_ == nullptr) return;
-    const int height = ScreenHeight();
-    const std::uint8_t* page = PagePixels(VisualPage());
-    const std::size_t bytes = static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height);
-    const std::uint8_t bk = BkColor();
-    if (!dirty_ && height == shownHeight_ && bk == shownBk_ && shownPage_.size() == bytes &&
-        std::memcmp(shownPage_.data(), page, bytes) == 0)
-      return;
+    // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
+    if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
+    lookedAtChange_ = PageChangeCount();
+    std::array<std::uint32_t, 16> colours{};
+    for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = 0xFF000000u | PaletteRgb(i);
+    colours[0] = 0xFF000000u | PaletteRgb(BkColor());
+    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), colours, dirty_);
     dirty_ = false;
-    shownPage_.assign(page, page + bytes);
-    shownBk_ = bk;
-    if (texture_ == nullptr || height != shownHeight_) {
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, height);
-      shownHeight_ = height;
-      if (texture_ == nullptr) return;
-    }
-    argb_.resize(bytes);
-    VisiblePageToArgb(argb_.data());
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), ScreenWidth * 4);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_Rect dst{};
-    const int scale = std::min(outW / ScreenWidth, outH / height);
-    if (scale >= 1) {
-      dst.w = ScreenWidth * scale;
-      dst.h = height * scale;
-    } else {  // smaller than the screen itself: fit, keeping the shape
-      dst.w = std::min(outW, outH * ScreenWidth / height);
-      dst.h = dst.w * height / ScreenWidth;
-    }
-    dst.x = (outW - dst.w) / 2;
-    dst.y = (outH - dst.h) / 2;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
   }
 
   SdlOptions options_;
@@ -324,13 +289,9 @@ class SdlHost final : public Host {
   SdlSpeaker speaker_;
   bool speakerTried_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int shownHeight_ = 0;
-  std::uint8_t shownBk_ = 0;
-  std::vector<std::uint8_t> shownPage_;
-  std::vector<std::uint32_t> argb_;
+  WindowPresenter presenter_;
   bool dirty_ = true;
+  std::uint32_t lookedAtChange_ = 0;
   std::int64_t lastShownNs_ = 0;
   std::int64_t lastPumpNs_ = 0;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
