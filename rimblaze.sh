@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the build needs (the fonts are converted from two of these packages at build time) ...
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev libgmock-dev
                 libbenchmark-dev hershey-fonts-data console-setup-linux)
 # ... and what the window checks of the test suite run under, and the tools that check the menu entry,
 # the metainfo and the manual page.

@@ -8,7 +8,7 @@
 #include "host/sdl/real_clock.h"
 
 namespace {
-void Quiet() {}
+bool Quiet() { return true; }
 
 void BM_Wait25Overshoot(benchmark::State& state) {
   RealPacer pacer;

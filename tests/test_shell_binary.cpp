@@ -114,9 +114,70 @@ TEST(Program, AMalformedScriptLineIsNamedBeforeGraphicsMode) {
 
 TEST(Program, ADisplayThatCannotBeOpenedEndsWithItsMessageAndCodeZero) {
   const fs::path dir = GameFolder("no_display");
-  const RunResult r = RunGameBinary(dir, "", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "Graphics initialization failed.\n");
+  Put(dir / "quit.txt", "300 quit\n");
+  struct Case {
+    const char* env;
+    const char* args;
+    const char* out;
+  };
+  // Without a display SDL falls back to its offscreen driver: a window nobody sees counts as none, unless
+  // the player asked for that driver by name. (timeout: the fault this guards against waits for good.)
+  const Case cases[] = {
+      {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11", "", "Graphics initialization failed.\n"},
+      {"DISPLAY= WAYLAND_DISPLAY= env -u SDL_VIDEODRIVER timeout 20", "", "Graphics initialization failed.\n"},
+      {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen timeout 20", "--script quit.txt", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args, std::string("SDL_AUDIODRIVER=dummy ") + c.env);
+    EXPECT_EQ(r.code, 0) << c.env << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.env;
+  }
+}
+
+TEST(Program, OutputsThatCannotBeCreatedAreUsageErrorsBeforeGraphicsMode) {
+  const fs::path dir = GameFolder("outputs_missing_folder");
+  Put(dir / "s.txt", ToThePromptAndOut);
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script s.txt --trace none/t.txt",
+       "rimblaze: cannot create trace none/t.txt: No such file or directory\n"},
+      {"--headless --script s.txt --wav none/s.wav",
+       "rimblaze: cannot create WAV file none/s.wav: No such file or directory\n"},
+      {"--script s.txt --wav none/s.wav", "rimblaze: cannot create WAV file none/s.wav: No such file or directory\n"},
+      {"--script s.txt --record none/r.txt", "rimblaze: cannot create record none/r.txt: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    // No display at all: the outputs are opened before the window would be.
+    const RunResult r = RunGameBinary(dir, c.args, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(Slurp(dir / "player"), "AL") << c.args;
+  }
+}
+
+TEST(Program, AnOutputOnAFullDiskIsNamedAndFailsTheRunAfterTheFarewell) {
+  const fs::path dir = GameFolder("outputs_full_disk");
+  Put(dir / "s.txt", ToThePromptAndOut);
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--trace /dev/full", "rimblaze: cannot write trace /dev/full: No space left on device\n"},
+      {"--wav /dev/full", "rimblaze: cannot write WAV file /dev/full: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    Put(dir / "player", "AL");
+    const RunResult r = RunGameBinary(dir, std::string("--headless --script s.txt --seed 5 ") + c.args);
+    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(r.out, Farewell) << c.args << ": the game itself went on to the end";
+    EXPECT_EQ(Slurp(dir / "player"), "JORDAN") << c.args;
+  }
 }
 
 TEST(Program, AMissingPictureIsARunTimeStopWithItsCode) {

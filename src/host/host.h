@@ -32,7 +32,7 @@ class Host {
   virtual void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) = 0;
   // Sets the speaker at game time nowMs: a square wave of hz, or silence for 0.
   virtual void SetSpeaker(std::uint32_t nowMs, double hz) = 0;
-  // True once the window was closed, the script ran out, or SIGINT/SIGTERM arrived.
+  // True once the window was closed, the script ran out, or SIGINT/SIGTERM/SIGHUP arrived.
   virtual bool QuitRequested() = 0;
   // Called at program end (any path) to flush recordings, WAV and the like.
   virtual void Finish(std::uint32_t nowMs) = 0;
@@ -42,7 +42,14 @@ class Host {
 void SetHost(std::unique_ptr<Host> host);
 Host* CurrentHost();
 
-// Makes SIGINT and SIGTERM ask the host to quit, so the program ends in order from any screen.
+// Ends the program at once when the host's display is gone for good (called by the host, with no call into
+// the window system after it): the shell's routine set with SetLostDisplayEnd closes what it can, then the
+// process exits with code 1.
+[[noreturn]] void EndForLostDisplay();
+// The shell's part of that end: one line on stderr, the exit procedures, the outputs closed.
+void SetLostDisplayEnd(void (*end)());
+
+// Makes SIGINT, SIGTERM and SIGHUP ask the host to quit, so the program ends in order from any screen.
 void InstallQuitSignals();
-// True once SIGINT or SIGTERM arrived.
+// True once SIGINT, SIGTERM or SIGHUP arrived.
 bool QuitSignalled();

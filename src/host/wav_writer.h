@@ -1,14 +1,38 @@
-// Renders the speaker's life (a list of frequency changes on the game clock) as 16-bit mono WAV.
+// The speaker rendered into a 16-bit mono WAV file on the game clock, as the game runs: each change of
+// frequency renders the samples before it, so the file's sound is exact however long the session, and
+// memory stays flat. The format counts its bytes in 32 bits: at 4 GiB the file stops, valid up to there.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct SpeakerChange {
-  std::uint32_t ms;  // game time of the change
-  double hz;         // 0 for silence
+#include "host/output_file.h"
+
+class WavWriter {
+ public:
+  // The largest data part the format's 32-bit sizes allow (the RIFF size counts 36 bytes more), whole samples.
+  static constexpr std::uint64_t MaxDataBytes = (0xFFFFFFFFull - 36u) & ~std::uint64_t{1};
+
+  explicit WavWriter(int sampleRate = 44100, std::uint64_t maxDataBytes = MaxDataBytes)
+      : rate_(static_cast<std::uint64_t>(sampleRate)), maxSamples_(maxDataBytes / 2u) {}
+  // Creates the file and writes its header (sizes filled in at Close); false when it cannot be created.
+  bool Open(const std::string& path);
+  // "cannot create WAV file FILE: reason".
+  std::string OpenError() const { return file_.OpenError(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  // The speaker sounds hz (0: silence) from game time ms on; the samples before ms are written now.
+  void Change(std::uint32_t ms, double hz);
+  // Writes the samples up to game time endMs, fills in the sizes and closes; false when a write failed.
+  bool Close(std::uint32_t endMs);
+
+ private:
+  void RenderTo(std::uint32_t ms);
+
+  OutputFile file_;
+  std::string path_;
+  std::uint64_t rate_;
+  std::uint64_t maxSamples_;
+  std::uint64_t written_ = 0;  // samples in the file so far
+  double hz_ = 0.0;
+  double phase_ = 0.0;  // in cycles, 0 .. 1
+  bool full_ = false;
 };
-
-// Writes the square waves from time 0 to endMs at sampleRate; false when the file cannot be written.
-bool WriteSpeakerWav(const std::string& path, const std::vector<SpeakerChange>& changes, std::uint32_t endMs,
-                     int sampleRate = 44100);

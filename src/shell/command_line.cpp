@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/headless/host_headless.h"
+#include "host/output_file.h"
 #include "host/sdl/host_sdl.h"
 #include "machine/clock.h"
 #include "machine/files.h"
@@ -24,6 +25,22 @@ std::string ReadScript(const std::string& path) {
   bool opened = false;
   if (ReadWholeFile(path, text, opened) != 0) throw CommandLineError("cannot read script " + path);
   return text;
+}
+
+// The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
+// record and the WAV closed, each failure reported on stderr.
+void CloseEverything() {
+  RunExitProcs();
+  TraceClose();
+  if (Host* current = CurrentHost()) current->Finish(GameClockMs());
+}
+
+// The display connection is gone (the window's X server killed, or the window with it): the run ends at
+// once, as far as it got, without another call into the window system.
+void EndAfterLostDisplay() {
+  std::fputs("rimblaze: the connection to the display was lost; the game ends\n", stderr);
+  std::fflush(stderr);
+  CloseEverything();
 }
 }  // namespace
 
@@ -130,17 +147,20 @@ int RunProgram(int argc, const char* const* argv) {
       options.wavPath = cl.wavPath;
       host = MakeSdlHost(options);
     }
-    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath))
-      throw CommandLineError("cannot create trace " + cl.tracePath);
+    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "rimblaze: %s\n", e.what());
     return 2;
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "rimblaze: %s\n", e.what());
     return 2;
+  } catch (const OutputError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
   }
 
   SetHost(std::move(host));
+  SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);
   SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
@@ -155,9 +175,9 @@ int RunProgram(int argc, const char* const* argv) {
   } catch (const ProgramHalt& halt) {
     code = halt.code;
   }
-  RunExitProcs();
-  TraceClose();
-  if (Host* current = CurrentHost()) current->Finish(GameClockMs());
+  CloseEverything();
   SetHost(nullptr);
+  // An output that could not be written whole makes the run a failure, even after the farewell.
+  if (code == 0 && AnyOutputFailed()) code = 1;
   return code;
 }

@@ -3,11 +3,12 @@
 
 #include <cstdio>
 
+#include "host/output_file.h"
 #include "machine/clock.h"
 #include "shell/match_state.h"
 
 namespace {
-std::FILE* traceFile = nullptr;
+OutputFile traceFile;
 int tickCount = 0;
 
 std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
@@ -15,21 +16,19 @@ std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string
 
 bool TraceOpen(const std::string& path) {
   TraceClose();
-  traceFile = std::fopen(path.c_str(), "wb");
-  return traceFile != nullptr;
+  return traceFile.Open(path, "trace");
 }
 
-void TraceClose() {
-  if (traceFile != nullptr) std::fclose(traceFile);
-  traceFile = nullptr;
-}
+std::string TraceOpenError() { return traceFile.OpenError(); }
 
-bool TraceEnabled() { return traceFile != nullptr; }
+bool TraceClose() { return traceFile.Close(); }
+
+bool TraceEnabled() { return traceFile.IsOpen(); }
 
 void TraceWrite(std::string_view line) {
-  if (traceFile == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), traceFile);
-  std::fputc('\n', traceFile);
+  if (!traceFile.IsOpen()) return;
+  traceFile.Write(line);
+  traceFile.Write("\n");
 }
 
 std::string TraceEscape(std::string_view value) {

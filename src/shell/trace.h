@@ -1,13 +1,16 @@
 // The trace: one line per event of a match (match, tick, shot, steal, end) as name=value fields,
-// written to the file given by --trace. Nothing is written when no trace is open.
+// written to the file given by --trace. Nothing is written when no trace is open. Every write is checked:
+// the first failure is one line on stderr, and the program's exit code is then non-zero.
 #pragma once
 #include <string>
 #include <string_view>
 
 // Opens the trace file; false when it cannot be created.
 bool TraceOpen(const std::string& path);
-// Closes and flushes the trace.
-void TraceClose();
+// Why the last TraceOpen failed: "cannot create trace FILE: reason".
+std::string TraceOpenError();
+// Closes and flushes the trace; false when a write or the close failed (already reported on stderr).
+bool TraceClose();
 // True while a trace is open.
 bool TraceEnabled();
 // Writes one line (the line end is added).

@@ -1,21 +1,55 @@
 #!/bin/bash
-# SIGTERM while the game waits on the title screen: it leaves graphics mode and ends with code 0,
-# without the farewell (that belongs to "n" at the prompt).
+# SIGTERM, SIGHUP (the terminal closed) and the window's close button, each while the game waits in the
+# splash's long pause: the game must end within a second, with code 0, without the farewell (that
+# belongs to "n" at the prompt), and with its record (ending in a quit line), trace and WAV written.
+# A record on a full disk is named on stderr and makes the code 1.
 #   quit_signal.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+[ -x "$build/close_window" ] || { echo "close_window is not built"; exit 77; }
 cat > run.sh <<'RUN'
 #!/bin/bash
-"$1" >stdout.txt 2>stderr.txt &
+# run.sh HOW BINARY CLOSE_WINDOW: one game, ended by HOW (TERM, HUP or close) 300 ms into the splash.
+how=$1 binary=$2 close_window=$3
+mkdir -p "$how" && cp court.scn dunk.scn player "$how" && cd "$how" || exit 1
+"$binary" --record record.txt --trace trace.txt --wav sound.wav >stdout.txt 2>stderr.txt &
 game=$!
-timeout 30 xdotool search --sync --name '^RimBlaze$' >/dev/null
-kill -TERM $game
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+sleep 0.3
+t0=$(date +%s%N)
+case $how in
+  close) "$close_window" "$win" ;;
+  *) kill -$how $game ;;
+esac
+# Bounded: a game that does not end within 3 s is stopped and the check fails on its time.
+while kill -0 $game 2>/dev/null && [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt 3000 ]; do sleep 0.01; done
+echo $(( ($(date +%s%N) - t0) / 1000000 )) > took.txt
+kill -9 $game 2>/dev/null
 wait $game
 echo $? > code.txt
 RUN
 chmod +x run.sh
-SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./run.sh "$binary"
-[ "$(cat code.txt)" == "0" ] || { echo "ended with $(cat code.txt)"; exit 1; }
-[ ! -s stdout.txt ] || { echo "unexpected output:"; cat stdout.txt; exit 1; }
-exit 0
+fail=0
+for how in TERM HUP close; do
+  SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ./run.sh "$how" "$binary" "$build/close_window"
+  code=$(cat "$how/code.txt" 2>/dev/null || echo none) took=$(cat "$how/took.txt" 2>/dev/null || echo none)
+  echo "$how: ended with $code, $took ms after it was sent"
+  [ "$code" == 0 ] || { echo "$how: ended with $code"; fail=1; }
+  [ "$took" != none ] && [ "$took" -lt 1000 ] || { echo "$how: took $took ms"; fail=1; }
+  [ ! -s "$how/stdout.txt" ] || { echo "$how: unexpected output:"; cat "$how/stdout.txt"; fail=1; }
+  tail -n 1 "$how/record.txt" | grep -Eq '^[0-9]+ quit$' || { echo "$how: the record has no quit line"; fail=1; }
+  [ -e "$how/trace.txt" ] || { echo "$how: no trace"; fail=1; }
+  size=$(stat -c %s "$how/sound.wav" 2>/dev/null || echo 0)
+  data=$(od -An -tu4 -j40 -N4 "$how/sound.wav" 2>/dev/null | tr -d ' ')
+  [ "$size" -gt 44 ] && [ "$data" == $((size - 44)) ] || { echo "$how: WAV of $size bytes says $data"; fail=1; }
+done
+printf '500 quit\n' > quit.txt
+SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$binary" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt
+code=$?
+echo "a record on /dev/full: code $code, $(cat full_stderr.txt)"
+[ "$code" == 1 ] || fail=1
+[ "$(cat full_stderr.txt)" == "rimblaze: cannot write record /dev/full: No space left on device" ] || fail=1
+exit $fail

@@ -13,9 +13,9 @@ namespace {
 class HeadlessHost final : public Host {
  public:
   explicit HeadlessHost(const HeadlessOptions& options)
-      : feed_(ParseScript(options.scriptText, options.scriptName)),
-        wavPath_(options.wavPath),
-        quitWhenScriptEnds_(options.quitWhenScriptEnds) {}
+      : feed_(ParseScript(options.scriptText, options.scriptName)), quitWhenScriptEnds_(options.quitWhenScriptEnds) {
+    if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
+  }
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
@@ -33,25 +33,17 @@ class HeadlessHost final : public Host {
     if (quitWhenScriptEnds_ && feed_.ScriptDone()) quit_ = true;
   }
 
-  void SetSpeaker(std::uint32_t nowMs, double hz) override {
-    if (!wavPath_.empty()) changes_.push_back(SpeakerChange{nowMs, hz});
-  }
+  void SetSpeaker(std::uint32_t nowMs, double hz) override { wav_.Change(nowMs, hz); }
 
   bool QuitRequested() override { return quit_ || QuitSignalled(); }
 
-  void Finish(std::uint32_t nowMs) override {
-    if (wavPath_.empty() || finished_) return;
-    finished_ = true;
-    if (!WriteSpeakerWav(wavPath_, changes_, nowMs)) std::fprintf(stderr, "cannot write %s\n", wavPath_.c_str());
-  }
+  void Finish(std::uint32_t nowMs) override { wav_.Close(nowMs); }
 
  private:
   KeyFeed feed_;
   bool quit_ = false;
-  std::string wavPath_;
   bool quitWhenScriptEnds_;
-  bool finished_ = false;
-  std::vector<SpeakerChange> changes_;
+  WavWriter wav_;
 };
 }  // namespace
 

@@ -8,13 +8,16 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "host/output_file.h"
 #include "host/png_capture.h"
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/real_clock.h"
 #include "host/sdl/window_presenter.h"
+#include "host/sdl/x11_watch.h"
 #include "host/wav_writer.h"
 #include "machine/console.h"
 #include "machine/graph.h"
@@ -43,18 +46,19 @@ class SdlHost final : public Host {
   explicit SdlHost(const SdlOptions& options)
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName)) {
     if (!options.recordPath.empty()) {
-      record_ = std::fopen(options.recordPath.c_str(), "w");
-      if (record_ == nullptr) throw ScriptError("cannot create record file " + options.recordPath);
-      std::fprintf(record_, "# a recorded session: replay with --headless --seed %u --script FILE\n",
-                   options.recordSeed);
+      if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
+      record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
+                    " --script FILE\n");
     }
+    if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
   }
 
   ~SdlHost() override {
+    if (liveHost == this) liveHost = nullptr;
     CloseDisplay();
     speaker_.Close();
     SDL_Quit();  // also lets go of the session bus the window system opened
-    if (record_ != nullptr) std::fclose(record_);
+    record_.Close();
   }
 
   bool OpenDisplay(int height) override {
@@ -65,7 +69,15 @@ class SdlHost final : public Host {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    const int scale = options_.scale > 0 ? options_.scale : FittingScale(options_.aspect ? PageRows : height);
+    if (OnlyAnInvisibleDisplay()) {
+      std::fprintf(stderr, "rimblaze: cannot open a window: no display (only SDL's %s driver)\n",
+                   SDL_GetCurrentVideoDriver());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    liveHost = this;
+    WatchX11Connection(SDL_GetCurrentVideoDriver(), &DisplayLost);
+    const int scale = WindowScale(options_.aspect ? PageRows : height);
     int w = 0, h = 0;
     WindowSizeFor(scale, height, options_.aspect, w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -92,7 +104,7 @@ class SdlHost final : public Host {
   }
 
   void CloseDisplay() override {
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || displayLost_) return;
     SDL_StopTextInput();
     presenter_.Close();
     SDL_DestroyWindow(window_);
@@ -105,13 +117,16 @@ class SdlHost final : public Host {
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     // Only the game draws, and it does not run while it waits: once the page was looked at in
     // this wait, it needs another look only when the window asks for one.
+    // A closed window or a quit signal cuts the wait short: the game then ends from inside it.
     bool looked = false;
     pacer_.Advance(nowMs, untilMs, [this, &looked] {
       Pump();
+      if (quitPending_ || QuitSignalled()) return false;
       if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
         Show();
         looked = true;
       }
+      return true;
     });
   }
 
@@ -132,29 +147,37 @@ class SdlHost final : public Host {
     if (QuitSignalled()) quitPending_ = true;
     if (quitPending_ && !quit_) {
       quit_ = true;
-      if (record_ != nullptr) std::fprintf(record_, "%u quit\n", nowMs);
+      record_.Write(std::to_string(nowMs) + " quit\n");
     }
   }
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override {
     speaker_.Set(hz);
-    if (!options_.wavPath.empty()) changes_.push_back(SpeakerChange{nowMs, hz});
+    wav_.Change(nowMs, hz);
   }
 
   bool QuitRequested() override { return quit_; }
 
   void Finish(std::uint32_t nowMs) override {
+    if (finished_) return;
+    finished_ = true;
     speaker_.Set(0.0);
     // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
     // record closes just after, so that its replay also runs to the end instead of stopping at
     // the last key.
-    if (record_ != nullptr && !quit_) std::fprintf(record_, "%u quit\n", nowMs + 1);
-    if (record_ != nullptr) std::fflush(record_);
-    if (!options_.wavPath.empty() && !WriteSpeakerWav(options_.wavPath, changes_, nowMs))
-      std::fprintf(stderr, "cannot write %s\n", options_.wavPath.c_str());
+    if (!quit_) record_.Write(std::to_string(nowMs + 1) + " quit\n");
+    record_.Close();
+    wav_.Close(nowMs);
   }
 
  private:
+  // The X connection is gone: nothing may touch SDL's video again (it would wait on the dead connection for
+  // good), so the window is forgotten rather than closed, and the program ends at once.
+  [[noreturn]] static void DisplayLost() {
+    if (liveHost != nullptr) liveHost->displayLost_ = true;
+    EndForLostDisplay();
+  }
+
   // The largest whole multiple of the shown screen (height rows) that fits the desktop's free area.
   static int FittingScale(int height) {
     SDL_Rect usable{};
@@ -164,13 +187,43 @@ class SdlHost final : public Host {
     return std::max(1, std::min(byWidth, byHeight));
   }
 
+  // The scale asked for, or the largest that fits; one that would not fit the desktop is brought down to
+  // the largest that does (a 16 times window is far beyond any desktop and would take gigabytes).
+  int WindowScale(int height) const {
+    const int fitting = FittingScale(height);
+    if (options_.scale <= 0) return fitting;
+    if (options_.scale <= fitting) return options_.scale;
+    std::fprintf(stderr, "rimblaze: --scale %d does not fit the desktop; the window is at scale %d\n", options_.scale,
+                 fitting);
+    return fitting;
+  }
+
+  // SDL falls back to its offscreen or dummy driver when there is no display: a window nobody sees, waiting
+  // for keys nobody can press. That counts as no display, unless the player named the driver.
+  static bool OnlyAnInvisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) return true;
+    // The variable may list several drivers, separated by commas.
+    const std::string list = asked;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+      const std::size_t comma = std::min(list.find(',', from), list.size());
+      if (SDL_strcasecmp(list.substr(from, comma - from).c_str(), driver) == 0) return false;
+      from = comma + 1;
+    }
+    return true;
+  }
+
   void Record(const ScriptEvent& event) {
-    if (record_ == nullptr) return;
+    if (!record_.IsOpen()) return;
     if (event.kind != ScriptEvent::Kind::Press && event.kind != ScriptEvent::Kind::Release) return;
     const std::string name = ScriptKeyName(event.code, event.extended);
     if (name.empty()) return;
-    std::fprintf(record_, "%u %s %s\n", event.ms, event.kind == ScriptEvent::Kind::Press ? "press" : "release",
-                 name.c_str());
+    record_.Write(std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name +
+                  "\n");
   }
 
   void AddKey(ScriptEvent::Kind kind, Set1Key key) {
@@ -283,8 +336,8 @@ class SdlHost final : public Host {
   SdlOptions options_;
   KeyFeed feed_;
   std::vector<ScriptEvent> live_;
-  std::vector<SpeakerChange> changes_;
-  std::FILE* record_ = nullptr;
+  OutputFile record_;
+  WavWriter wav_;
   RealPacer pacer_;
   SdlSpeaker speaker_;
   bool speakerTried_ = false;
@@ -299,6 +352,9 @@ class SdlHost final : public Host {
   bool lastDownRepeated_ = false;
   bool quitPending_ = false;
   bool quit_ = false;
+  bool finished_ = false;
+  bool displayLost_ = false;
+  static inline SdlHost* liveHost = nullptr;  // the host whose window the X watch guards
 };
 }  // namespace
 

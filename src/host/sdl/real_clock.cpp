@@ -20,7 +20,7 @@ void SleepUntilNs(std::int64_t ns) {
 }
 }  // namespace
 
-void RealPacer::Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<void()>& pump) {
+void RealPacer::Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<bool()>& pump) {
   std::int64_t now = MonotonicNs();
   if (!anchored_ || now - DeadlineNs(fromMs) > MaxLagNs) {
     anchored_ = true;
@@ -32,7 +32,7 @@ void RealPacer::Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::
     return;
   }
   for (;;) {
-    pump();
+    if (!pump()) return;
     now = MonotonicNs();
     if (now >= deadline) return;
     SleepUntilNs(deadline - now > PumpEveryNs ? now + PumpEveryNs : deadline);

@@ -20,8 +20,9 @@ class RealPacer {
   // in runs of eight, so the machine wakes 125 times a second while a screen waits, and the clock
   // never leads the wall by more than 8 ms.
   static constexpr std::int64_t LeadNs = 8'000'000;
-  // Sleeps until game time untilMs is due in real time, calling pump at least every 8 ms.
-  void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<void()>& pump);
+  // Sleeps until game time untilMs is due in real time, calling pump at least every 8 ms; returns early,
+  // the rest of the wait cut short, as soon as pump returns false (the window closed, a quit signal).
+  void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<bool()>& pump);
   // The real time at which game time ms is due (after the first Advance).
   std::int64_t DeadlineNs(std::uint32_t ms) const { return anchorNs_ + static_cast<std::int64_t>(ms) * 1'000'000; }
 

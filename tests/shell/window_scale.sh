@@ -1,0 +1,33 @@
+#!/bin/bash
+# A scale larger than the desktop allows: --scale 16 on a 1280x1024 desktop would make a 10240x7680
+# window; it is brought down to the largest whole scale that fits (2: 1280x960), with one line on stderr.
+# A scale that fits is kept as it is.
+#   window_scale.sh BINARY BUILD_DIR WORK_DIR
+set -u
+source "$(dirname "$0")/window_common.sh"
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+printf '1500 quit\n' > quit.txt
+cat > run.sh <<'RUN'
+#!/bin/bash
+# run.sh BINARY SCALE: the window's size while the game runs, then its exit code.
+"$1" --scale "$2" --script quit.txt >stdout.txt 2>"stderr$2.txt" &
+game=$!
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+sleep 0.3
+xdotool getwindowgeometry "$win" | sed -n 's/ *Geometry: //p' > "size$2.txt"
+wait $game
+echo $? > "code$2.txt"
+RUN
+chmod +x run.sh
+fail=0
+for case in "16 1280x960 1" "2 1280x960 0" "1 640x480 0"; do
+  read -r scale size lines <<<"$case"
+  SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./run.sh "$binary" "$scale"
+  echo "--scale $scale: a window of $(cat "size$scale.txt"), code $(cat "code$scale.txt")"
+  [ "$(cat "size$scale.txt")" == "$size" ] || { echo "--scale $scale: expected $size"; fail=1; }
+  [ "$(cat "code$scale.txt")" == 0 ] || fail=1
+  [ "$(grep -c . "stderr$scale.txt")" == "$lines" ] || { echo "--scale $scale: stderr:"; cat "stderr$scale.txt"; fail=1; }
+done
+grep -qx "rimblaze: --scale 16 does not fit the desktop; the window is at scale 2" stderr16.txt ||
+  { echo "no line naming the clamped scale"; fail=1; }
+exit $fail
