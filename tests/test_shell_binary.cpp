@@ -229,3 +229,148 @@ TEST(Program, TheEgaAdapterGivesThe350LineMode) {
   EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 640u);
   EXPECT_EQ((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), 350u);
 }
+
+TEST(Program, AScriptWithoutEventsEndsAtOnce) {
+  const fs::path dir = GameFolder("empty_scripts");
+  for (const char* script : {"", "# nothing but comments\n\n   # and blanks\n\t\n"}) {
+    Put(dir / "s.txt", script);
+    // timeout: a script that never ends would otherwise hold the test for good.
+    const RunResult r = RunGameBinary(dir, "--headless --script s.txt --trace t.txt", "timeout 20");
+    EXPECT_EQ(r.code, 0) << '"' << script << '"';
+    EXPECT_EQ(r.out, "") << "a script that ends closes the window: no farewell";
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Program, ScriptsBeyondAnyRealSessionAreRefusedWithOneLine) {
+  const fs::path dir = GameFolder("huge_scripts");
+  Put(dir / "long_line.txt", "10 tap Enter\n20 type " + std::string(10'000'000, 'A') + "\n");
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script /dev/zero", "rimblaze: script /dev/zero is longer than 64 MB\n"},
+      {"--headless --script long_line.txt", "rimblaze: long_line.txt:2: a line longer than 4096 characters\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args, "timeout 60");
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+TEST(Program, RunningOutOfMemoryIsARunTimeStopNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any memory limit allows";
+#endif
+  const fs::path dir = GameFolder("out_of_memory");
+  // Within both bounds, but each line types 4,000 capitals: 16,000 key events a line, far more than the
+  // 400 MB the run may take.
+  std::string script;
+  for (int i = 0; i < 15000; ++i) script += "0 type " + std::string(4000, 'A') + "\n";
+  Put(dir / "heavy.txt", script);
+  struct Case {
+    const char* args;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script /dev/zero", 2, "rimblaze: script /dev/zero is longer than 64 MB\n"},
+      {"--headless --script heavy.txt", 203, "Runtime error 203: cannot take memory: out of memory\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args, "ulimit -v 400000 && timeout 60");
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+}
+
+TEST(Program, MessagesQuoteInputSafely) {
+  const fs::path dir = GameFolder("escape_bytes");
+  Put(dir / "esc.txt", "10 tap \x1b[2J\x1b]0;pwned\x07\n");
+  Put(dir / "word.txt", "10 hop" + std::string(4000, 'x') + "\n");
+  Put(dir / "high.txt", "10 type caf\xc3\xa9\n");
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--headless --script esc.txt", "rimblaze: esc.txt:1: unknown key \"\\x1B[2J\\x1B]0;pwned\\x07\"\n"},
+      {"--headless --script word.txt", "rimblaze: word.txt:1: unknown verb \"hop" + std::string(61, 'x') + "...\"\n"},
+      {"--headless --script high.txt", "rimblaze: high.txt:1: no key types \"\\xC3\"\n"},
+      {"'--seed' '\x1b[31m7'", "rimblaze: --seed needs a number 0 to 4294967295, not \"\\x1B[31m7\"\n"},
+      {"'--\x1b[8m'", "rimblaze: unknown option --\\x1B[8m\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+}
+
+TEST(Program, AnOutputOverTheGamesOwnFilesIsAUsageErrorTouchingNothing) {
+  const fs::path dir = GameFolder("own_files");
+  fs::create_symlink("player", dir / "name_link");
+  fs::create_directories(dir / "shots");
+  Put(dir / "shot_player.txt", "100 shot ./shots/../player\n200 quit\n");
+  Put(dir / "s.txt", "200 quit\n");
+  const std::string court = Slurp(dir / "court.scn"), dunk = Slurp(dir / "dunk.scn");
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script s.txt --trace court.scn",
+       "rimblaze: --trace court.scn is the game's picture court.scn: choose another file\n"},
+      {"--headless --script s.txt --wav ./dunk.scn",
+       "rimblaze: --wav ./dunk.scn is the game's picture dunk.scn: choose another file\n"},
+      {"--headless --script s.txt --trace player",
+       "rimblaze: --trace player is the game's name file player: choose another file\n"},
+      {"--headless --script s.txt --trace name_link",
+       "rimblaze: --trace name_link is the game's name file player: choose another file\n"},
+      {"--script s.txt --record player",
+       "rimblaze: --record player is the game's name file player: choose another file\n"},
+      {"--headless --script shot_player.txt",
+       "rimblaze: shot ./shots/../player is the game's name file player: choose another file\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGameBinary(dir, c.args, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(Slurp(dir / "player"), "AL") << c.args;
+    EXPECT_EQ(Slurp(dir / "court.scn"), court) << c.args;
+    EXPECT_EQ(Slurp(dir / "dunk.scn"), dunk) << c.args;
+  }
+  // With no name file in the working folder, the one in the user's data folder is guarded, made or not.
+  fs::remove(dir / "player");
+  fs::remove(dir / "name_link");
+  const RunResult data =
+      RunGameBinary(dir, "--headless --script s.txt --trace home/rimblaze/player", "XDG_DATA_HOME=\"$PWD/home\"");
+  EXPECT_EQ(data.code, 2);
+  EXPECT_NE(data.err.find("is the game's name file "), std::string::npos) << data.err;
+  EXPECT_FALSE(fs::exists(dir / "home" / "rimblaze" / "player"));
+}
+
+TEST(Program, AnEndlessNameFileIsReadOnlyAsFarAsANameGoes) {
+  const fs::path dir = GameFolder("endless_name");
+  fs::remove(dir / "player");
+  fs::create_symlink("/dev/zero", dir / "player");
+  // The name shown is kept (Enter at once): nothing is written back to the link.
+  Put(dir / "s.txt",
+      "5000 tap Enter\n5200 tap Enter\n5400 tap Enter\n5600 tap Enter\n5800 tap Enter\n6000 tap Enter\n"
+      "20000 tap Esc\n22500 tap n\n");
+  std::string limit = "ulimit -v 400000 && ";
+#if defined(__SANITIZE_ADDRESS__)
+  limit.clear();  // the sanitizer's address space is beyond any limit; the timeout still guards the hang
+#endif
+  const RunResult r = RunGameBinary(dir, "--headless --script s.txt --trace t.txt", limit + "timeout 30");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, Farewell);
+  // The kept name: the 255 characters a name can hold, as the trace writes them.
+  std::string name;
+  for (int i = 0; i < 255; ++i) name += "\\x00";
+  EXPECT_NE(Slurp(dir / "t.txt").find(" name=" + name + "\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(dir / "player"));
+}

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 #include "machine/runtime.h"
@@ -136,24 +137,29 @@ bool BinaryFile::Eof() {
   return false;
 }
 
-int ReadWholeFile(const std::string& name, std::string& text, bool& opened) {
+int ReadWholeFile(const std::string& name, std::string& text, bool& opened, std::size_t limit) {
   text.clear();
   std::FILE* file = std::fopen(name.c_str(), "rb");
   opened = file != nullptr;
   if (file == nullptr) return errno != 0 ? errno : EIO;
+  // A file of known size is taken in one piece; an endless one (a device, a pipe) only up to the limit.
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
   char block[4096];
   std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  while (text.size() < limit && (got = std::fread(block, 1, std::min(sizeof block, limit - text.size()), file)) > 0)
+    text.append(block, got);
   const bool failed = std::ferror(file) != 0;
   const int err = errno != 0 ? errno : EIO;
   std::fclose(file);
   return failed ? err : 0;
 }
 
-std::optional<std::string> ReadTextFileIfPresent(const std::string& name) {
+std::optional<std::string> ReadTextFileIfPresent(const std::string& name, std::size_t limit) {
   std::string text;
   bool opened = false;
-  const int err = ReadWholeFile(name, text, opened);
+  const int err = ReadWholeFile(name, text, opened, limit);
   if (err == 0) return text;
   if (opened) FileStop(err, ErrReadFault, "cannot read", name);
   if (err == ENOENT) return std::nullopt;

@@ -27,12 +27,13 @@ class BinaryFile {
   std::FILE* file_ = nullptr;
 };
 
-// Reads every byte of the file into text; 0, or the errno of the failure, with opened telling whether the
-// file could be opened at all. The one routine that reads a whole file, for the name file and the scripts.
-int ReadWholeFile(const std::string& name, std::string& text, bool& opened);
-// Every character of a text file, line ends included; nullopt when the file does not exist. Other read
-// failures are run-time stops.
-std::optional<std::string> ReadTextFileIfPresent(const std::string& name);
+// Reads every byte of the file into text, but never more than limit bytes (an endless file, /dev/zero or a
+// pipe, stops there); 0, or the errno of the failure, with opened telling whether the file could be opened
+// at all. The one routine that reads a whole file, for the name file and the scripts.
+int ReadWholeFile(const std::string& name, std::string& text, bool& opened, std::size_t limit = SIZE_MAX);
+// Every character of a text file up to limit, line ends included; nullopt when the file does not exist.
+// Other read failures are run-time stops.
+std::optional<std::string> ReadTextFileIfPresent(const std::string& name, std::size_t limit = SIZE_MAX);
 // Replaces the file's contents with text (no line end added) so that a failed or interrupted write never
 // loses the old contents: a new file of a unique name beside it is written, flushed, given the old one's
 // permissions and renamed over it, and the folder flushed. A link stays and the file it leads to gets the

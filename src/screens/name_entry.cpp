@@ -17,12 +17,11 @@ constexpr char EnterChar = 13;
 constexpr char BackspaceChar = 8;
 
 // The name kept from the last run. No file yet is a first run, so the name starts empty; any other
-// read failure has already ended the program.
+// read failure has already ended the program. Only what a name can hold is read: a name file that never
+// ends (a link to /dev/zero) stops there instead of filling memory.
 std::string ReadKeptName(const std::string& nameFile) {
-  std::optional<std::string> kept = ReadTextFileIfPresent(nameFile);
-  if (!kept) return "";
-  if (kept->size() > LongestKeptName) kept->resize(LongestKeptName);
-  return *kept;
+  std::optional<std::string> kept = ReadTextFileIfPresent(nameFile, LongestKeptName);
+  return kept ? *kept : "";
 }
 
 // A typed character as it joins the name: capital letters as they are, small ones made capital,

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "machine/numbers.h"
+#include "machine/printable.h"
 #include "machine/us_layout.h"
 
 namespace {
@@ -46,9 +46,13 @@ constexpr NamedKey namedKeys[] = {
 };
 // clang-format on
 
+// The words of a bad line are quoted with Printable: a script's escape bytes never reach the terminal, and
+// a huge word makes a short message.
 [[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
-  throw ScriptError(name + ":" + std::to_string(line) + ": " + what);
+  throw ScriptError(PrintablePath(name) + ":" + std::to_string(line) + ": " + what);
 }
+
+std::string Quoted(const std::string& word) { return "\"" + Printable(word) + "\""; }
 
 bool ParseMs(const std::string& word, std::uint32_t& ms) {
   // Times stay below 2^31 so that a tap's or a typed text's later events cannot wrap around.
@@ -97,12 +101,14 @@ std::string ScriptKeyName(std::uint8_t code, bool extended) {
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& name) {
   std::vector<ScriptEvent> events;
-  std::istringstream in(text);
-  std::string raw;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
+  for (std::size_t lineStart = 0; lineStart < text.size();) {
+    const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
     ++lineNo;
-    const std::string line = Clean(raw);
+    if (lineEnd - lineStart > LongestScriptLine)
+      Fail(name, lineNo, "a line longer than " + std::to_string(LongestScriptLine) + " characters");
+    const std::string line = Clean(text.substr(lineStart, lineEnd - lineStart));
+    lineStart = lineEnd + 1;
     std::size_t pos = line.find_first_not_of(" \t");
     if (pos == std::string::npos) continue;
     auto nextWord = [&](std::string& word) {
@@ -118,7 +124,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     std::string msWord, verb;
     nextWord(msWord);
     std::uint32_t ms = 0;
-    if (!ParseMs(msWord, ms)) Fail(name, lineNo, "expected a time in milliseconds, found \"" + msWord + "\"");
+    if (!ParseMs(msWord, ms)) Fail(name, lineNo, "expected a time in milliseconds, found " + Quoted(msWord));
     nextWord(verb);
     if (verb.empty()) Fail(name, lineNo, "expected press, release, tap, type, shot or quit after the time");
     // The rest of the line after one blank: the argument (type keeps its blanks).
@@ -131,8 +137,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
       std::string extra;
       nextWord(extra);
       if (keyName.empty()) Fail(name, lineNo, verb + " needs a key");
-      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after the key");
-      if (!ScriptKeyByName(keyName, event.code, event.extended)) Fail(name, lineNo, "unknown key \"" + keyName + "\"");
+      if (!extra.empty()) Fail(name, lineNo, "unexpected " + Quoted(extra) + " after the key");
+      if (!ScriptKeyByName(keyName, event.code, event.extended)) Fail(name, lineNo, "unknown key " + Quoted(keyName));
       event.kind = verb == "release" ? ScriptEvent::Kind::Release : ScriptEvent::Kind::Press;
       events.push_back(event);
       if (verb == "tap") {
@@ -146,7 +152,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
       for (char c : rest) {
         ScriptEvent key;
         if (!ScriptKeyByName(std::string(1, c), key.code, key.extended) && c != ' ')
-          Fail(name, lineNo, std::string("no key types \"") + c + "\"");
+          Fail(name, lineNo, "no key types " + Quoted(std::string(1, c)));
         if (c == ' ') key.code = 0x39;
         const bool shift = UsLayoutNeedsShift(c);
         auto add = [&](ScriptEvent::Kind kind, std::uint8_t code, std::uint32_t at) {
@@ -170,11 +176,11 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     } else if (verb == "quit") {
       std::string extra;
       nextWord(extra);
-      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after quit");
+      if (!extra.empty()) Fail(name, lineNo, "unexpected " + Quoted(extra) + " after quit");
       event.kind = ScriptEvent::Kind::Quit;
       events.push_back(event);
     } else {
-      Fail(name, lineNo, "unknown verb \"" + verb + "\"");
+      Fail(name, lineNo, "unknown verb " + Quoted(verb));
     }
   }
   std::stable_sort(events.begin(), events.end(),

@@ -3,10 +3,16 @@
 // tap is a press and a release 40 ms later; type taps each character in turn, 40 ms apart,
 // holding Shift around the characters that need it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Bounds far above any real session (a ten-minute record is some 100 kB, its lines under 40 characters):
+// a longer script, or a longer line, is refused with one line rather than taking the machine's memory.
+inline constexpr std::size_t LongestScript = std::size_t{64} << 20;
+inline constexpr std::size_t LongestScriptLine = 4096;
 
 // Thrown for a malformed script line: "<name>:<line>: <what is wrong>".
 struct ScriptError : std::runtime_error {

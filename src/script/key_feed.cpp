@@ -34,6 +34,12 @@ void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
       break;
     }
   }
+  // Events handed over are let go, in batches so that the cost stays small: a window session of any
+  // length under any storm of keys holds only what is still to come.
+  if (next_ >= 256 && next_ * 2 >= pending_.size()) {
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
+  }
 }
 
 void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar, std::vector<HostEvent>& out) {

@@ -13,14 +13,17 @@
 
 class KeyFeed {
  public:
-  explicit KeyFeed(std::vector<ScriptEvent> script) : pending_(std::move(script)) {}
+  // scripted: a script was given, even one without a single event (it is then done at once).
+  KeyFeed(std::vector<ScriptEvent> script, bool scripted) : pending_(std::move(script)), hadScript_(scripted) {}
   // Adds an event that happened now (a live key of the window), after every event already due then.
   void AddLive(const ScriptEvent& event);
   // Appends the key events due at nowMs; shot and quit events go to the two callbacks.
   void Take(std::uint32_t nowMs, std::vector<HostEvent>& out, const std::function<void(const std::string&)>& shot,
             const std::function<void()>& quit);
-  // True once every script event has been handed over (and the script had some).
+  // True once every script event has been handed over (at once for a script without events).
   bool ScriptDone() const { return hadScript_ && next_ == pending_.size(); }
+  // The events held, handed over or still to come: what the feed costs in memory.
+  std::size_t HeldEvents() const { return pending_.size(); }
 
  private:
   void Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar, std::vector<HostEvent>& out);
@@ -29,7 +32,7 @@ class KeyFeed {
 
   std::vector<ScriptEvent> pending_;
   std::size_t next_ = 0;
-  bool hadScript_ = !pending_.empty();
+  bool hadScript_;
   Typematic typematic_;
   bool leftShift_ = false;
   bool rightShift_ = false;

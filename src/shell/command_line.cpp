@@ -11,20 +11,38 @@
 #include "machine/files.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
+#include "machine/printable.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
 #include "script/headless_script.h"
 #include "shell/game.h"
+#include "shell/own_files.h"
 #include "shell/trace.h"
 #include "version.h"
 
 namespace {
-// The file's text, or a one-line error (exit code 2) when it cannot be read.
+// The file's text, or a one-line error (exit code 2) when it cannot be read or is beyond any real session
+// (an endless file such as /dev/zero among them: only one byte past the bound is read).
 std::string ReadScript(const std::string& path) {
   std::string text;
   bool opened = false;
-  if (ReadWholeFile(path, text, opened) != 0) throw CommandLineError("cannot read script " + path);
+  if (ReadWholeFile(path, text, opened, LongestScript + 1) != 0)
+    throw CommandLineError("cannot read script " + PrintablePath(path));
+  if (text.size() > LongestScript)
+    throw CommandLineError("script " + PrintablePath(path) + " is longer than " + std::to_string(LongestScript >> 20) +
+                           " MB");
   return text;
+}
+
+// Every file the run would write (trace, record, WAV, the script's shots) checked against the game's own
+// files before any is opened: one of them as an output is a usage error, and nothing is touched.
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText) {
+  const GameFilesInUse inUse = FindGameFilesInUse();
+  RefuseOwnFile(cl.tracePath, "--trace", inUse);
+  RefuseOwnFile(cl.recordPath, "--record", inUse);
+  RefuseOwnFile(cl.wavPath, "--wav", inUse);
+  for (const ScriptEvent& event : ParseScript(scriptText, cl.scriptPath))
+    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", inUse);
 }
 
 // The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
@@ -49,7 +67,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw CommandLineError("option " + option + " needs a value");
+      if (i + 1 >= argc) throw CommandLineError("option " + Printable(option) + " needs a value");
       return argv[++i];
     };
     std::uint64_t number = 0;
@@ -66,25 +84,25 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (option == "--seed") {
       const std::string text = value();
       if (!ParseDecimal(text, 0xFFFFFFFFu, number))
-        throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + text + "\"");
+        throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(text) + "\"");
       cl.seed = static_cast<std::uint32_t>(number);
     } else if (option == "--adapter") {
       cl.adapter = value();
       if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
-        throw CommandLineError("--adapter takes vga, ega or none, not \"" + cl.adapter + "\"");
+        throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
     } else if (option == "--fullscreen") {
       cl.fullscreen = true;
     } else if (option == "--scale") {
       const std::string text = value();
       if (!ParseDecimal(text, 16, number) || number == 0)
-        throw CommandLineError("--scale needs a number 1 to 16, not \"" + text + "\"");
+        throw CommandLineError("--scale needs a number 1 to 16, not \"" + Printable(text) + "\"");
       cl.scale = static_cast<int>(number);
     } else if (option == "--help" || option == "-h") {
       cl.help = true;
     } else if (option == "--version") {
       cl.version = true;
     } else {
-      throw CommandLineError("unknown option " + option);
+      throw CommandLineError("unknown option " + Printable(option));
     }
   }
   if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
@@ -109,7 +127,9 @@ std::string UsageText() {
          "  --version          the version\n";
 }
 
-int RunProgram(int argc, const char* const* argv) {
+namespace {
+// The program, with the memory stop of RunProgram around it.
+int RunProgramInOrder(int argc, const char* const* argv) {
   CommandLine cl;
   std::string scriptText;
   std::unique_ptr<Host> host;
@@ -124,6 +144,7 @@ int RunProgram(int argc, const char* const* argv) {
       return 0;
     }
     if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
+    RefuseOutputsOverOwnFiles(cl, scriptText);
     // A recorded session replays only with the seed it was played with: pick it now and name it.
     if (!cl.recordPath.empty() && !cl.seed) {
       SeedRandom();
@@ -180,4 +201,17 @@ int RunProgram(int argc, const char* const* argv) {
   // An output that could not be written whole makes the run a failure, even after the farewell.
   if (code == 0 && AnyOutputFailed()) code = 1;
   return code;
+}
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  // Memory that runs out anywhere (a huge script being read, the host being made, the outputs being closed,
+  // as well as in the game, which stops through RunError itself) is a run-time stop, never an abort.
+  try {
+    return RunProgramInOrder(argc, argv);
+  } catch (const std::bad_alloc&) {
+    RunExitProcs();
+    std::fputs("Runtime error 203: cannot take memory: out of memory\n", stderr);
+    return ErrOutOfMemory;
+  }
 }

@@ -13,7 +13,8 @@ namespace {
 class HeadlessHost final : public Host {
  public:
   explicit HeadlessHost(const HeadlessOptions& options)
-      : feed_(ParseScript(options.scriptText, options.scriptName)), quitWhenScriptEnds_(options.quitWhenScriptEnds) {
+      : feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()),
+        quitWhenScriptEnds_(options.quitWhenScriptEnds) {
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
   }
 

@@ -7,8 +7,9 @@
 #include "host/host.h"
 
 struct HeadlessOptions {
-  std::string scriptText;  // the script's lines (may be empty: the host then never quits by itself)
-  std::string scriptName;  // named in error messages
+  std::string scriptText;  // the script's lines
+  std::string scriptName;  // named in error messages; empty: no script (the host then never quits by itself),
+                           // else a script that has run out (or had no events at all) quits
   std::string wavPath;     // empty: no WAV
   bool quitWhenScriptEnds = true;
 };

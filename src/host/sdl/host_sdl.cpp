@@ -44,7 +44,7 @@ void ShowIcon(SDL_Window* window) {
 class SdlHost final : public Host {
  public:
   explicit SdlHost(const SdlOptions& options)
-      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName)) {
+      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
       record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +

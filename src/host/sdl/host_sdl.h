@@ -8,13 +8,13 @@
 #include "host/host.h"
 
 struct SdlOptions {
-  int scale = 0;            // whole multiple of the mode; 0: the largest that fits the desktop
-  bool fullscreen = false;  // start in desktop fullscreen
-  bool aspect = true;       // the 640x350 mode at 4:3; false: square pixels
-  bool fill = false;        // the picture as large as the window allows, not only whole multiples
-  std::string recordPath;   // write the session as a script (press, release, quit) here; empty: none
-  std::string scriptText;   // script events played into the window beside the live keys
-  std::string scriptName;
+  int scale = 0;                 // whole multiple of the mode; 0: the largest that fits the desktop
+  bool fullscreen = false;       // start in desktop fullscreen
+  bool aspect = true;            // the 640x350 mode at 4:3; false: square pixels
+  bool fill = false;             // the picture as large as the window allows, not only whole multiples
+  std::string recordPath;        // write the session as a script (press, release, quit) here; empty: none
+  std::string scriptText;        // script events played into the window beside the live keys
+  std::string scriptName;        // empty: no script; else the script's file, which quits once it has run out
   std::string wavPath;           // render the speaker into this WAV file in game time; empty: none
   std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
 };
