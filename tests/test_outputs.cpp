@@ -2,6 +2,8 @@
 // the WAV file stays valid at the format's 4 GiB limit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "host/output_file.h"
+#include "host/square_wave.h"
 #include "host/wav_writer.h"
 #include "test_support.h"
 
@@ -64,7 +67,7 @@ TEST(WavFile, TheSpeakerIsRenderedAsItChanges) {
   const std::string path = ArtifactPath("outputs_tone.wav");
   WavWriter wav(1000);  // one sample a millisecond, to count them by hand
   ASSERT_TRUE(wav.Open(path));
-  wav.Change(10, 250.0);  // silence for 10 ms, then 250 Hz: two samples up, two down
+  wav.Change(10, 250.0);  // silence for 10 ms, then 250 Hz: four samples a cycle
   wav.Change(30, 0.0);
   ASSERT_TRUE(wav.Close(40));
   const std::string bytes = Slurp(path);
@@ -72,9 +75,16 @@ TEST(WavFile, TheSpeakerIsRenderedAsItChanges) {
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(Le32(bytes, 4), 36u + 80u);
   EXPECT_EQ(Le32(bytes, 40), 80u);
+  // The window's square wave: band-limited, so each edge falls on a sample at the middle (0), with
+  // the high and low half-cycles between; it starts and stops within its 2 ms ramp (two samples).
+  const int loud = static_cast<int>(SquareWave::Volume * 32767.0f + 0.5f);
   for (std::size_t i = 0; i < 40; ++i) {
-    const int expected = i < 10 || i >= 30 ? 0 : ((i - 10) % 4 < 2 ? 6000 : -6000);
-    EXPECT_EQ(Sample(bytes, i), expected) << i;
+    const int s = Sample(bytes, i);
+    EXPECT_LE(std::abs(s), loud) << i;
+    if (i < 10 || i >= 32) EXPECT_EQ(s, 0) << i;
+    if (i >= 12 && i < 30 && (i - 10) % 4 == 1) EXPECT_NEAR(s, loud, 2) << i;
+    if (i >= 12 && i < 30 && (i - 10) % 4 == 3) EXPECT_NEAR(s, -loud, 2) << i;
+    if (i >= 12 && i < 30 && (i - 10) % 2 == 0) EXPECT_EQ(s, 0) << i;
   }
 }
 

@@ -80,17 +80,30 @@ TEST(Program, ExitCodesAndMessagesOfTheCommandLine) {
     const char* err;
   };
   const Case cases[] = {
-      {"--headless --adapter none", 4, "EGA or VGA graphics card not found. Program terminated.\n", ""},
+      {"--headless --script empty.txt --adapter none", 4, "EGA or VGA graphics card not found. Program terminated.\n",
+       ""},
+      {"--headless", 2, "", "rimblaze: --headless needs --script FILE (no one can press a key without a window)\n"},
+      {"--headless --seed=7", 2, "",
+       "rimblaze: --headless needs --script FILE (no one can press a key without a window)\n"},
+      {"--headless --script=empty.txt --adapter=none", 4, "EGA or VGA graphics card not found. Program terminated.\n",
+       ""},
+      {"--headless=1", 2, "", "rimblaze: unknown option --headless=1\n"},
+      {"--scale=0", 2, "", "rimblaze: --scale needs a number 1 to 16 or fill, not \"0\"\n"},
+      {"--aspect sideways", 2, "", "rimblaze: --aspect takes on or off, not \"sideways\"\n"},
+      {"--volume 101", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"101\"\n"},
+      {"--volume=-1", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"-1\"\n"},
+      {"--headless --script empty.txt stray", 2, "", "rimblaze: unknown option stray\n"},
       {"--version", 0, "RimBlaze " RIMBLAZE_VERSION "\n", ""},
       {"--bogus", 2, "", "rimblaze: unknown option --bogus\n"},
       {"--headless --seed x", 2, "", "rimblaze: --seed needs a number 0 to 4294967295, not \"x\"\n"},
-      {"--scale 0", 2, "", "rimblaze: --scale needs a number 1 to 16, not \"0\"\n"},
+      {"--scale 0", 2, "", "rimblaze: --scale needs a number 1 to 16 or fill, not \"0\"\n"},
       {"--adapter cga", 2, "", "rimblaze: --adapter takes vga, ega or none, not \"cga\"\n"},
       {"--headless --script", 2, "", "rimblaze: option --script needs a value\n"},
       {"--headless --script missing.txt", 2, "", "rimblaze: cannot read script missing.txt\n"},
       {"--headless --record r.txt", 2, "", "rimblaze: --record needs the window (drop --headless)\n"},
   };
   const fs::path dir = GameFolder("exit_codes");
+  Put(dir / "empty.txt", "# no keys\n");
   for (const Case& c : cases) {
     const RunResult r = RunGameBinary(dir, c.args);
     EXPECT_EQ(r.code, c.code) << c.args;

@@ -22,6 +22,7 @@ void SquareWave::Render(float* out, int count, int rate) {
   if (target > 0.0) hz_ = target;
   const float goal = target > 0.0 ? 1.0f : 0.0f;
   const auto step = static_cast<float>(1000.0 / (RampMs * rate));
+  const float loudness = Volume * gain_.load(std::memory_order_relaxed);
   for (int i = 0; i < count; ++i) {
     if (level_ < goal) {
       level_ = level_ + step > goal ? goal : level_ + step;
@@ -38,7 +39,7 @@ void SquareWave::Render(float* out, int count, int rate) {
     double falling = phase_ + 0.5;
     if (falling >= 1.0) falling -= 1.0;
     value -= PolyBlep(falling, dt);
-    out[i] = static_cast<float>(value) * Volume * level_;
+    out[i] = static_cast<float>(value) * loudness * level_;
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= static_cast<double>(static_cast<long>(phase_));
   }

@@ -9,11 +9,20 @@ class SquareWave {
   static constexpr double RampMs = 2.0;
   // The frequency to sound from now on (any thread), 0 for silence.
   void Set(double hz) { targetHz_.store(hz, std::memory_order_relaxed); }
+  // The loudness from now on (any thread): 0 silent to 100, the full Volume.
+  void SetVolume(int percent) {
+    gain_.store(static_cast<float>(percent < 0     ? 0
+                                   : percent > 100 ? 100
+                                                   : percent) /
+                    100.0f,
+                std::memory_order_relaxed);
+  }
   // Fills count samples at rate (the audio thread).
   void Render(float* out, int count, int rate);
 
  private:
   std::atomic<double> targetHz_{0.0};
+  std::atomic<float> gain_{1.0f};
   double hz_ = 0.0;
   double phase_ = 0.0;  // in cycles, 0 .. 1
   float level_ = 0.0f;  // the envelope, ramped toward 1 while a tone sounds and toward 0 after

@@ -1,14 +1,14 @@
-// The WAV rendering of the speaker: a square wave whose phase runs on across frequency changes.
+// The WAV rendering of the speaker: the window's square wave, sample for sample.
 #include "host/wav_writer.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "machine/printable.h"
 
 namespace {
-constexpr std::int16_t Amplitude = 6000;  // a moderate level, well below full scale
 constexpr std::size_t HeaderBytes = 44;
 
 void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
@@ -40,7 +40,7 @@ bool WavWriter::Open(const std::string& path) {
 void WavWriter::Change(std::uint32_t ms, double hz) {
   if (!file_.IsOpen()) return;
   RenderTo(ms);
-  hz_ = hz;
+  wave_.Set(hz);
 }
 
 void WavWriter::RenderTo(std::uint32_t ms) {
@@ -61,24 +61,18 @@ void WavWriter::RenderTo(std::uint32_t ms) {
     written_ = std::max(written_, until);
     return;
   }
-  std::array<std::uint8_t, 8192> block{};
-  std::size_t used = 0;
-  const double step = hz_ / static_cast<double>(rate_);
-  for (; written_ < until; ++written_) {
-    std::int16_t value = 0;
-    if (hz_ > 0.0) {
-      value = phase_ < 0.5 ? Amplitude : static_cast<std::int16_t>(-Amplitude);
-      phase_ += step;
-      phase_ -= static_cast<double>(static_cast<int>(phase_));
+  std::array<float, 4096> samples{};
+  std::array<std::uint8_t, 2 * samples.size()> block{};
+  while (written_ < until) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(until - written_, samples.size()));
+    wave_.Render(samples.data(), static_cast<int>(count), static_cast<int>(rate_));
+    for (std::size_t i = 0; i < count; ++i) {
+      const long value = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+      PutLe(&block[2 * i], static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
     }
-    PutLe(&block[used], static_cast<std::uint16_t>(value), 2);
-    used += 2;
-    if (used == block.size()) {
-      file_.Write(block.data(), used);
-      used = 0;
-    }
+    file_.Write(block.data(), 2 * count);
+    written_ += count;
   }
-  file_.Write(block.data(), used);
 }
 
 bool WavWriter::Close(std::uint32_t endMs) {

@@ -1,19 +1,29 @@
 // The speaker rendered into a 16-bit mono WAV file on the game clock, as the game runs: each change of
 // frequency renders the samples before it, so the file's sound is exact however long the session, and
-// memory stays flat. The format counts its bytes in 32 bits: at 4 GiB the file stops, valid up to there.
+// memory stays flat. The samples are those of the window's own square wave (band-limited edges, the
+// soft start and stop, the volume), so the file sounds like the game. The format counts its bytes in
+// 32 bits: at 4 GiB the file stops, valid up to there.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "host/output_file.h"
+#include "host/square_wave.h"
+
+// The rate the window asks of the sound card, and so of a WAV made without one.
+inline constexpr int SpeakerRate = 48000;
 
 class WavWriter {
  public:
   // The largest data part the format's 32-bit sizes allow (the RIFF size counts 36 bytes more), whole samples.
   static constexpr std::uint64_t MaxDataBytes = (0xFFFFFFFFull - 36u) & ~std::uint64_t{1};
 
-  explicit WavWriter(int sampleRate = 44100, std::uint64_t maxDataBytes = MaxDataBytes)
+  explicit WavWriter(int sampleRate = SpeakerRate, std::uint64_t maxDataBytes = MaxDataBytes)
       : rate_(static_cast<std::uint64_t>(sampleRate)), maxSamples_(maxDataBytes / 2u) {}
+  // The loudness, 0 to 100, as the window's speaker is set.
+  void SetVolume(int percent) { wave_.SetVolume(percent); }
+  // The rate of the samples; set before Open (the sound card's, once it is open).
+  void SetRate(int sampleRate) { rate_ = static_cast<std::uint64_t>(sampleRate); }
   // Creates the file and writes its header (sizes filled in at Close); false when it cannot be created.
   bool Open(const std::string& path);
   // "cannot create WAV file FILE: reason".
@@ -32,7 +42,6 @@ class WavWriter {
   std::uint64_t rate_;
   std::uint64_t maxSamples_;
   std::uint64_t written_ = 0;  // samples in the file so far
-  double hz_ = 0.0;
-  double phase_ = 0.0;  // in cycles, 0 .. 1
+  SquareWave wave_;
   bool full_ = false;
 };

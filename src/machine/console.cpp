@@ -18,6 +18,8 @@ std::deque<TypedKey> typeAhead;
 bool scanPending = false;  // the 0 of a key without a character was taken, its scan code is next
 bool prefixSeen = false;
 bool numLock = false;
+bool lockPrefixSeen = false;  // the lock watcher's own E0 state: it sees every byte, the translator not
+bool numLockHeld = false;     // a held Num Lock repeats its make code but turns the lock over once
 
 void PushKey(std::uint8_t ch, std::uint8_t scan) {
   if (typeAhead.size() >= BufferKeys) return;
@@ -46,10 +48,6 @@ void ConsoleKeyByte(std::uint8_t byte) {
   const bool extended = prefixSeen;
   prefixSeen = false;
   if (byte >= 0x80) return;  // releases type nothing
-  if (byte == 0x45 && !extended) {
-    numLock = !numLock;
-    return;
-  }
   if (IsModifier(byte) || TypesItsOwnCharacter(byte, extended)) return;
   // Print Screen and the system keys type nothing; the 102nd key is the window's business.
   if ((extended && (byte == 0x37 || byte >= 0x5B)) || (!extended && byte == 0x56)) return;
@@ -67,7 +65,29 @@ void ConsoleTypedChar(std::uint8_t ch) {
   PushKey(ch, 0);
 }
 
-void ConsoleSetNumLock(bool on) { numLock = on; }
+void ConsoleSetNumLock(bool on) {
+  numLock = on;
+  numLockHeld = false;
+  lockPrefixSeen = false;
+}
+
+bool ConsoleNumLock() { return numLock; }
+
+void ConsoleLockByte(std::uint8_t byte) {
+  if (byte == 0xE0) {
+    lockPrefixSeen = true;
+    return;
+  }
+  const bool extended = lockPrefixSeen;
+  lockPrefixSeen = false;
+  if (extended || (byte & 0x7Fu) != 0x45) return;  // E0 45 is the second half of Pause
+  if (byte == 0xC5) {
+    numLockHeld = false;
+    return;
+  }
+  if (!numLockHeld) numLock = !numLock;
+  numLockHeld = true;
+}
 
 bool ConsoleKeyPressed() { return !typeAhead.empty(); }
 

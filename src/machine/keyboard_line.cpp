@@ -12,6 +12,9 @@ namespace {
 KeyByteHandler installedHandler = nullptr;
 
 void Send(std::uint8_t byte) {
+  // The keyboard's lock keys change the console's state whoever takes the byte, as the machine's
+  // own handler, which the game's hook calls for every key, keeps them.
+  ConsoleLockByte(byte);
   if (installedHandler != nullptr) {
     installedHandler(byte);
   } else {

@@ -101,6 +101,8 @@ std::string ScriptKeyName(std::uint8_t code, bool extended) {
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& name) {
   std::vector<ScriptEvent> events;
+  std::vector<std::size_t> keyLines;  // the events of press and tap lines
+  bool carriesCharacters = false;
   int lineNo = 0;
   for (std::size_t lineStart = 0; lineStart < text.size();) {
     const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
@@ -126,7 +128,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     std::uint32_t ms = 0;
     if (!ParseMs(msWord, ms)) Fail(name, lineNo, "expected a time in milliseconds, found " + Quoted(msWord));
     nextWord(verb);
-    if (verb.empty()) Fail(name, lineNo, "expected press, release, tap, type, shot or quit after the time");
+    if (verb.empty()) Fail(name, lineNo, "expected press, release, tap, type, char, shot or quit after the time");
     // The rest of the line after one blank: the argument (type keeps its blanks).
     std::string rest = pos < line.size() ? line.substr(pos + 1) : "";
     ScriptEvent event;
@@ -140,6 +142,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
       if (!extra.empty()) Fail(name, lineNo, "unexpected " + Quoted(extra) + " after the key");
       if (!ScriptKeyByName(keyName, event.code, event.extended)) Fail(name, lineNo, "unknown key " + Quoted(keyName));
       event.kind = verb == "release" ? ScriptEvent::Kind::Release : ScriptEvent::Kind::Press;
+      if (event.kind == ScriptEvent::Kind::Press) keyLines.push_back(events.size());
       events.push_back(event);
       if (verb == "tap") {
         event.kind = ScriptEvent::Kind::Release;
@@ -168,6 +171,18 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         if (shift) add(ScriptEvent::Kind::Release, LeftShift, t + TapMs);
         t += 2 * TapMs;
       }
+    } else if (verb == "char") {
+      std::string code, extra;
+      nextWord(code);
+      nextWord(extra);
+      std::uint64_t value = 0;
+      if (!ParseDecimal(code, 255, value) || value == 0)
+        Fail(name, lineNo, "char needs a character code 1 to 255, not \"" + code + "\"");
+      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after the character code");
+      event.kind = ScriptEvent::Kind::Char;
+      event.ch = static_cast<std::uint8_t>(value);
+      events.push_back(event);
+      carriesCharacters = true;
     } else if (verb == "shot") {
       if (rest.empty()) Fail(name, lineNo, "shot needs a file name");
       event.kind = ScriptEvent::Kind::Shot;
@@ -183,6 +198,10 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
       Fail(name, lineNo, "unknown verb " + Quoted(verb));
     }
   }
+  // A script that says what was typed (a record) types nothing more with its keys: the characters
+  // are those the console received, whatever layout the keyboard had. Typed text keeps its own.
+  if (carriesCharacters)
+    for (std::size_t i : keyLines) events[i].typesUsChar = false;
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
   return events;

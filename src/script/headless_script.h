@@ -1,7 +1,10 @@
 // The script of a headless run, one event per line, '#' starting a comment:
-//   <ms> press <Key> | release <Key> | tap <Key> | type <text> | shot <file> | quit
+//   <ms> press <Key> | release <Key> | tap <Key> | type <text> | char <code> | shot <file> | quit
 // tap is a press and a release 40 ms later; type taps each character in turn, 40 ms apart,
-// holding Shift around the characters that need it.
+// holding Shift around the characters that need it. char puts the character of that code (1 to
+// 255) into the console as the key pressed just before typed it; a script holding any char line
+// (a window's record) carries its characters so, and its press and tap lines type none of their
+// own, so a record made on any keyboard layout replays as it was typed.
 #pragma once
 #include <cstddef>
 #include <cstdint>

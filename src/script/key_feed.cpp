@@ -49,8 +49,15 @@ void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUs
     lastPressed_ = static_cast<int>(key);
     charOfKey_[key] = 0;
     if (!typesUsChar) return;
-    // A printable key types its US-layout character, shifted while a Shift key is held.
-    const char ch = extended ? (code == 0x35 ? '/' : '\0') : UsLayoutChar(code, leftShift_ || rightShift_);
+    // A printable key types its US-layout character, shifted while a Shift key is held; Caps Lock
+    // shifts the letters (and Shift then unshifts them); with Num Lock on the keypad types digits.
+    char ch = extended ? (code == 0x35 ? '/' : '\0') : UsLayoutChar(code, leftShift_ || rightShift_);
+    if (capsLock_ && ch >= 'a' && ch <= 'z')
+      ch = static_cast<char>(ch - 'a' + 'A');
+    else if (capsLock_ && ch >= 'A' && ch <= 'Z')
+      ch = static_cast<char>(ch - 'A' + 'a');
+    if (numLock_ && !extended && code >= 0x47 && code <= 0x53 && !(leftShift_ || rightShift_))
+      ch = "789-456+1230."[code - 0x47];
     charOfKey_[key] = static_cast<std::uint8_t>(ch);
   }
   // A repeat types the key's character again.
@@ -63,12 +70,19 @@ void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
     case ScriptEvent::Kind::Press:
       if (!event.extended && event.code == 0x2A) leftShift_ = true;
       if (!event.extended && event.code == 0x36) rightShift_ = true;
+      // The lock keys turn their lock over once per press, however long they are held.
+      if (!event.extended && event.code == 0x3A && !capsHeld_) capsLock_ = !capsLock_;
+      if (!event.extended && event.code == 0x45 && !numHeld_) numLock_ = !numLock_;
+      if (!event.extended && event.code == 0x3A) capsHeld_ = true;
+      if (!event.extended && event.code == 0x45) numHeld_ = true;
       Make(event.code, event.extended, false, event.typesUsChar, out);
       typematic_.Press(event.code, event.extended, event.ms);
       break;
     case ScriptEvent::Kind::Release:
       if (!event.extended && event.code == 0x2A) leftShift_ = false;
       if (!event.extended && event.code == 0x36) rightShift_ = false;
+      if (!event.extended && event.code == 0x3A) capsHeld_ = false;
+      if (!event.extended && event.code == 0x45) numHeld_ = false;
       out.push_back(HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0});
       typematic_.Release(event.code, event.extended);
       break;

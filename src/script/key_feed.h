@@ -36,6 +36,8 @@ class KeyFeed {
   Typematic typematic_;
   bool leftShift_ = false;
   bool rightShift_ = false;
+  bool capsLock_ = false, capsHeld_ = false;  // the keyboard's locks, both off at start as the console's
+  bool numLock_ = false, numHeld_ = false;
   std::array<std::uint8_t, 256> charOfKey_{};  // what each key typed at its last press, for its repeats
   int lastPressed_ = -1;
 };

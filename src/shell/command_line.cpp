@@ -1,12 +1,16 @@
 // The command line: options for the window, scripted and recorded runs, traces and tests.
 #include "shell/command_line.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "host/headless/host_headless.h"
 #include "host/output_file.h"
 #include "host/sdl/host_sdl.h"
+#include "host/sdl/settings_file.h"
 #include "machine/clock.h"
 #include "machine/files.h"
 #include "machine/graph.h"
@@ -63,49 +67,100 @@ void EndAfterLostDisplay() {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  enum : int {
+    OptHeadless = 1000,
+    OptScript,
+    OptRecord,
+    OptTrace,
+    OptWav,
+    OptSeed,
+    OptAdapter,
+    OptFullscreen,
+    OptScale,
+    OptAspect,
+    OptVolume,
+    OptHelp,
+    OptVersion
+  };
+  static const option longOptions[] = {
+      {"headless", no_argument, nullptr, OptHeadless},     {"script", required_argument, nullptr, OptScript},
+      {"record", required_argument, nullptr, OptRecord},   {"trace", required_argument, nullptr, OptTrace},
+      {"wav", required_argument, nullptr, OptWav},         {"seed", required_argument, nullptr, OptSeed},
+      {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
+      {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
+      {"volume", required_argument, nullptr, OptVolume},   {"help", no_argument, nullptr, OptHelp},
+      {"version", no_argument, nullptr, OptVersion},       {nullptr, 0, nullptr, 0},
+  };
   CommandLine cl;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw CommandLineError("option " + Printable(option) + " needs a value");
-      return argv[++i];
-    };
+  // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  optind = 0;  // a fresh scan on every call (the tests parse many command lines)
+  opterr = 0;  // the messages are the game's own
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    const int opt = getopt_long(argc, args.data(), "+:h", longOptions, nullptr);
+    if (opt == -1) break;
+    const std::string value = optarg != nullptr ? optarg : "";
     std::uint64_t number = 0;
-    if (option == "--headless") {
-      cl.headless = true;
-    } else if (option == "--script") {
-      cl.scriptPath = value();
-    } else if (option == "--record") {
-      cl.recordPath = value();
-    } else if (option == "--trace") {
-      cl.tracePath = value();
-    } else if (option == "--wav") {
-      cl.wavPath = value();
-    } else if (option == "--seed") {
-      const std::string text = value();
-      if (!ParseDecimal(text, 0xFFFFFFFFu, number))
-        throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(text) + "\"");
-      cl.seed = static_cast<std::uint32_t>(number);
-    } else if (option == "--adapter") {
-      cl.adapter = value();
-      if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
-        throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
-    } else if (option == "--fullscreen") {
-      cl.fullscreen = true;
-    } else if (option == "--scale") {
-      const std::string text = value();
-      if (!ParseDecimal(text, 16, number) || number == 0)
-        throw CommandLineError("--scale needs a number 1 to 16, not \"" + Printable(text) + "\"");
-      cl.scale = static_cast<int>(number);
-    } else if (option == "--help" || option == "-h") {
-      cl.help = true;
-    } else if (option == "--version") {
-      cl.version = true;
-    } else {
-      throw CommandLineError("unknown option " + Printable(option));
+    switch (opt) {
+      case OptHeadless: cl.headless = true; break;
+      case OptScript: cl.scriptPath = value; break;
+      case OptRecord: cl.recordPath = value; break;
+      case OptTrace: cl.tracePath = value; break;
+      case OptWav: cl.wavPath = value; break;
+      case OptSeed:
+        if (!ParseDecimal(value, 0xFFFFFFFFu, number))
+          throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(value) + "\"");
+        cl.seed = static_cast<std::uint32_t>(number);
+        break;
+      case OptAdapter:
+        cl.adapter = value;
+        if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
+          throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
+        break;
+      case OptFullscreen: cl.fullscreen = true; break;
+      case OptScale:
+        if (value == "fill") {
+          cl.fill = true;
+          cl.scale = 0;
+        } else if (!ParseDecimal(value, 16, number) || number == 0) {
+          throw CommandLineError("--scale needs a number 1 to 16 or fill, not \"" + Printable(value) + "\"");
+        } else {
+          cl.fill = false;
+          cl.scale = static_cast<int>(number);
+        }
+        break;
+      case OptAspect:
+        if (value != "on" && value != "off")
+          throw CommandLineError("--aspect takes on or off, not \"" + Printable(value) + "\"");
+        cl.aspect = value == "on";
+        break;
+      case OptVolume:
+        if (!ParseDecimal(value, 100, number))
+          throw CommandLineError("--volume needs a number 0 to 100, not \"" + Printable(value) + "\"");
+        cl.volume = static_cast<int>(number);
+        break;
+      case 'h':
+      case OptHelp: cl.help = true; break;
+      case OptVersion: cl.version = true; break;
+      case ':': {
+        // The option as it was written, without any "=value" part.
+        std::string name = argv[previous];
+        throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
+      }
+      default: {
+        std::string name = argv[previous];
+        // A value given to an option that takes none ("--headless=1") is named as it was written.
+        throw CommandLineError("unknown option " + Printable(name));
+      }
     }
   }
+  if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
   if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
+  if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version)
+    throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
   return cl;
 }
 
@@ -115,14 +170,19 @@ std::string UsageText() {
          "\n"
          "  --headless         run without a window (game time only, no sleeping)\n"
          "  --script FILE      play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
-         "                     \"<ms> type <text>\", \"<ms> shot <file.png>\", \"<ms> quit\")\n"
+         "                     \"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
+         "                     \"<ms> quit\"); needed with --headless\n"
          "  --record FILE      write this session's keys as a script to FILE (window only)\n"
          "  --trace FILE       write one line per match event to FILE\n"
          "  --seed N           fix the random stream\n"
          "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
          "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
          "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
-         "  --scale N          window at N times the screen (default: the largest that fits)\n"
+         "  --scale N|fill     window at N times the screen (default: the largest that fits);\n"
+         "                     fill: the picture as large as the window allows\n"
+         "  --aspect on|off    the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
+         "                     or with square pixels (off)\n"
+         "  --volume N         the speaker's loudness, 0 to 100 (default 100)\n"
          "  --help             this text\n"
          "  --version          the version\n";
 }
@@ -155,12 +215,28 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       options.scriptText = scriptText;
       options.scriptName = cl.scriptPath;
       options.wavPath = cl.wavPath;
+      options.volume = cl.volume.value_or(100);
       options.quitWhenScriptEnds = true;
       host = MakeHeadlessHost(options);
     } else {
+      // The window's settings from the file, each overridden by the command line.
       SdlOptions options;
-      options.scale = cl.scale;
-      options.fullscreen = cl.fullscreen;
+      options.settingsPath = SettingsPath();
+      std::vector<std::string> complaints;
+      const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
+      for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
+      const bool scaleGiven = cl.scale > 0 || cl.fill;
+      options.scale = scaleGiven ? cl.scale : file.scale;
+      options.fill = scaleGiven ? cl.fill : file.fill;
+      if (!scaleGiven) {
+        options.windowW = file.windowW;
+        options.windowH = file.windowH;
+      }
+      options.fullscreen = cl.fullscreen || file.fullscreen;
+      options.aspect = cl.aspect.value_or(file.aspect);
+      options.volume = cl.volume.value_or(file.volume);
+      options.muteUnfocused = file.muteUnfocused;
+      options.pauseUnfocused = file.pauseUnfocused;
       options.recordPath = cl.recordPath;
       options.recordSeed = cl.seed.value_or(0);
       options.scriptText = scriptText;

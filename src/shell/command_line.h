@@ -14,7 +14,10 @@ struct CommandLine {
   std::optional<std::uint32_t> seed;
   std::string adapter = "vga";  // vga, ega or none
   bool fullscreen = false;
-  int scale = 0;  // 0: the largest whole multiple that fits the desktop
+  int scale = 0;      // 0: as the settings file says, else the largest whole multiple that fits the desktop
+  bool fill = false;  // --scale fill
+  std::optional<bool> aspect;
+  std::optional<int> volume;
   bool help = false;
   bool version = false;
 };

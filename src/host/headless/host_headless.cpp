@@ -15,6 +15,7 @@ class HeadlessHost final : public Host {
   explicit HeadlessHost(const HeadlessOptions& options)
       : feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()),
         quitWhenScriptEnds_(options.quitWhenScriptEnds) {
+    wav_.SetVolume(options.volume);
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
   }
 

@@ -11,6 +11,7 @@ struct HeadlessOptions {
   std::string scriptName;  // named in error messages; empty: no script (the host then never quits by itself),
                            // else a script that has run out (or had no events at all) quits
   std::string wavPath;     // empty: no WAV
+  int volume = 100;        // the WAV's loudness, 0 to 100, as the window's speaker would sound
   bool quitWhenScriptEnds = true;
 };
 

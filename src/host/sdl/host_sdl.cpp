@@ -7,19 +7,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/output_file.h"
 #include "host/png_capture.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
-#include "host/sdl/host_sdl_keys.h"
+#include "host/sdl/live_keys.h"
 #include "host/sdl/real_clock.h"
+#include "host/sdl/settings_file.h"
+#include "host/sdl/virtual_pad.h"
 #include "host/sdl/window_presenter.h"
 #include "host/sdl/x11_watch.h"
 #include "host/wav_writer.h"
-#include "machine/console.h"
+#include "machine/files.h"
 #include "machine/graph.h"
 #include "script/headless_script.h"
 #include "script/key_feed.h"
@@ -50,7 +55,18 @@ class SdlHost final : public Host {
       record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
                     " --script FILE\n");
     }
+    wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
+    // The window checks' virtual gamepad (see virtual_pad.h).
+    if (const char* padFile = std::getenv("RIMBLAZE_VIRTUAL_PAD"); padFile != nullptr && padFile[0] != '\0') {
+      std::string text;
+      bool opened = false;
+      if (ReadWholeFile(padFile, text, opened) != 0) throw ScriptError(std::string("cannot read ") + padFile);
+      virtualPadText_ = text;
+      virtualPadName_ = padFile;
+      VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
+    }
+    speaker_.SetVolume(options.volume);
   }
 
   ~SdlHost() override {
@@ -77,9 +93,11 @@ class SdlHost final : public Host {
     }
     liveHost = this;
     WatchX11Connection(SDL_GetCurrentVideoDriver(), &DisplayLost);
-    const int scale = WindowScale(options_.aspect ? PageRows : height);
-    int w = 0, h = 0;
-    WindowSizeFor(scale, height, options_.aspect, w, h);
+    int w = options_.windowW, h = options_.windowH;
+    if (w <= 0 || h <= 0) {
+      const int scale = WindowScale(options_.aspect ? PageRows : height);
+      WindowSizeFor(scale, height, options_.aspect, w, h);
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -93,8 +111,26 @@ class SdlHost final : public Host {
       }
       return false;
     }
+    openedW_ = windowW_ = w;
+    openedH_ = windowH_ = h;
+    fullscreen_ = options_.fullscreen;
     SDL_StartTextInput();
-    ConsoleSetNumLock((SDL_GetModState() & KMOD_NUM) != 0);
+    if (!numLockTold_) {
+      // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
+      // hears the key once, so the keypad types as the player sees it and a record replays so.
+      numLockTold_ = true;
+      if ((SDL_GetModState() & KMOD_NUM) != 0) {
+        ScriptEvent lock;
+        lock.code = 0x45;
+        lock.typesUsChar = false;
+        lock.kind = ScriptEvent::Kind::Press;
+        live_.push_back(lock);
+        lock.kind = ScriptEvent::Kind::Release;
+        live_.push_back(lock);
+      }
+    }
+    pads_.Open();
+    if (!virtualPadText_.empty()) virtualPad_.emplace(virtualPadText_, virtualPadName_);
     if (!speakerTried_) {
       speakerTried_ = true;
       speaker_.Open();
@@ -105,7 +141,11 @@ class SdlHost final : public Host {
 
   void CloseDisplay() override {
     if (window_ == nullptr || displayLost_) return;
+    RememberWindow();
     SDL_StopTextInput();
+    virtualPad_.reset();
+    pads_.Close();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     presenter_.Close();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -115,6 +155,8 @@ class SdlHost final : public Host {
   void Present() override { Show(); }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
+    if (virtualPad_) virtualPad_->Play(nowMs);
+    if (options_.pauseUnfocused) WhileAway();
     // Only the game draws, and it does not run while it waits: once the page was looked at in
     // this wait, it needs another look only when the window asks for one.
     // A closed window or a quit signal cuts the wait short: the game then ends from inside it.
@@ -152,6 +194,7 @@ class SdlHost final : public Host {
   }
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override {
+    speakerHz_ = hz;
     speaker_.Set(hz);
     wav_.Change(nowMs, hz);
   }
@@ -217,22 +260,48 @@ class SdlHost final : public Host {
     return true;
   }
 
+  // The window as the player left it, for the next start: its size once resized, and the
+  // fullscreen state once Alt+Enter changed it. Nothing is written when neither happened.
+  void RememberWindow() {
+    std::vector<std::pair<std::string, std::string>> values;
+    if (fullscreenToggled_) values.emplace_back("fullscreen", fullscreen_ ? "1" : "0");
+    if (windowW_ != openedW_ || windowH_ != openedH_)
+      values.emplace_back("window_size", std::to_string(windowW_) + "x" + std::to_string(windowH_));
+    if (values.empty() || options_.settingsPath.empty()) return;
+    if (!SaveSettingsFile(options_.settingsPath, values))
+      std::fprintf(stderr, "rimblaze: cannot write %s\n", options_.settingsPath.c_str());
+    fullscreenToggled_ = false;
+    openedW_ = windowW_;
+    openedH_ = windowH_;
+  }
+
+  // The game's clock stands still while another window has the keyboard (pause_unfocused): the
+  // speaker falls silent, the window keeps being drawn, and the clock starts afresh on return.
+  void WhileAway() {
+    if (focused_ || window_ == nullptr) return;
+    speaker_.Set(0.0);
+    while (!focused_ && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      lastPumpNs_ = 0;
+      Pump();
+      if (dirty_) Show();
+    }
+    speaker_.Set(speakerHz_);
+    pacer_.Restart();
+  }
+
   void Record(const ScriptEvent& event) {
     if (!record_.IsOpen()) return;
+    if (event.kind == ScriptEvent::Kind::Char) {
+      // What the console received: replayed as it is, whatever layout made it.
+      record_.Write(std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n");
+      return;
+    }
     if (event.kind != ScriptEvent::Kind::Press && event.kind != ScriptEvent::Kind::Release) return;
     const std::string name = ScriptKeyName(event.code, event.extended);
     if (name.empty()) return;
     record_.Write(std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name +
                   "\n");
-  }
-
-  void AddKey(ScriptEvent::Kind kind, Set1Key key) {
-    ScriptEvent event;
-    event.kind = kind;
-    event.code = key.code;
-    event.extended = key.extended;
-    event.typesUsChar = false;  // the layout's own character follows as text input
-    live_.push_back(event);
   }
 
   void Pump() {
@@ -245,78 +314,47 @@ class SdlHost final : public Host {
     while (SDL_PollEvent(&e) != 0) {
       switch (e.type) {
         case SDL_QUIT: quitPending_ = true; break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitPending_ = true;
-          dirty_ = true;  // exposed, resized, shown: draw again
+        case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+        case SDL_KEYDOWN:
+          if (keys_.Down(e.key, live_)) ToggleFullscreen();
           break;
-        case SDL_KEYDOWN: KeyDown(e.key); break;
-        case SDL_KEYUP: KeyUp(e.key); break;
-        case SDL_TEXTINPUT: Text(e.text.text); break;
-        default: break;
+        case SDL_KEYUP: keys_.Up(e.key, live_); break;
+        case SDL_TEXTINPUT: keys_.Text(e.text.text, live_); break;
+        default: pads_.Handle(e, live_); break;
       }
     }
   }
 
-  void KeyDown(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode sc = key.keysym.scancode;
-    lastDownRepeated_ = key.repeat != 0;
-    // Alt+Enter belongs to the window: it toggles fullscreen and never reaches the game.
-    if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
-      lastDownRepeated_ = true;
-      if (key.repeat == 0) {
-        swallowed_[static_cast<std::size_t>(sc)] = true;
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        dirty_ = true;
-      }
-      return;
+  void WindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        keys_.ReleaseAll(live_);
+        pads_.ReleaseAll(live_);
+        if (options_.muteUnfocused) speaker_.SetVolume(0);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        speaker_.SetVolume(options_.volume);
+        break;
+      case SDL_WINDOWEVENT_CLOSE: quitPending_ = true; break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The size a player gave the window, not the desktop's while fullscreen.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && !fullscreen_) {
+          windowW_ = w.data1;
+          windowH_ = w.data2;
+        }
+        break;
+      default: break;
     }
-    if (key.repeat != 0) return;  // the keyboard's repeat is made on the game clock instead
-    const Set1Key code = Set1KeyOf(sc);
-    if (code.code == 0) return;
-    held_[static_cast<std::size_t>(sc)] = true;
-    AddKey(ScriptEvent::Kind::Press, code);
+    dirty_ = true;  // exposed, resized, shown: draw again
   }
 
-  void KeyUp(const SDL_KeyboardEvent& key) {
-    const auto sc = static_cast<std::size_t>(key.keysym.scancode);
-    if (sc >= held_.size()) return;
-    if (swallowed_[sc]) {
-      swallowed_[sc] = false;
-      return;
-    }
-    if (!held_[sc]) return;
-    held_[sc] = false;
-    AddKey(ScriptEvent::Kind::Release, Set1KeyOf(key.keysym.scancode));
-  }
-
-  // Keys held when the window loses the keyboard would never see their release: let them go now.
-  void ReleaseAll() {
-    for (std::size_t sc = 0; sc < held_.size(); ++sc) {
-      if (!held_[sc]) continue;
-      held_[sc] = false;
-      AddKey(ScriptEvent::Kind::Release, Set1KeyOf(static_cast<SDL_Scancode>(sc)));
-    }
-    swallowed_.fill(false);
-  }
-
-  // Typed text in UTF-8; characters up to U+00FF are the game's 8-bit characters.
-  void Text(const char* text) {
-    if (lastDownRepeated_) return;  // the repeat types again through the game clock's repeat
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-      unsigned cp = *p;
-      int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
-      if (extra > 0) cp &= 0x3Fu >> extra;
-      ++p;
-      for (; extra > 0 && (*p & 0xC0u) == 0x80u; --extra, ++p) cp = (cp << 6) | (*p & 0x3Fu);
-      if (cp == 0 || cp > 0xFF) continue;
-      ScriptEvent event;
-      event.kind = ScriptEvent::Kind::Char;
-      event.ch = static_cast<std::uint8_t>(cp);
-      live_.push_back(event);
-    }
+  void ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    fullscreenToggled_ = true;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    dirty_ = true;
   }
 
   // Shows the visible page where it changed, or all of it when the window needs it (dirty_).
@@ -341,15 +379,22 @@ class SdlHost final : public Host {
   RealPacer pacer_;
   SdlSpeaker speaker_;
   bool speakerTried_ = false;
+  double speakerHz_ = 0.0;
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
+  LiveKeys keys_;
+  Gamepads pads_;
+  std::string virtualPadText_, virtualPadName_;
+  std::optional<VirtualPad> virtualPad_;
   bool dirty_ = true;
   std::uint32_t lookedAtChange_ = 0;
   std::int64_t lastShownNs_ = 0;
   std::int64_t lastPumpNs_ = 0;
-  std::array<bool, SDL_NUM_SCANCODES> held_{};
-  std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
-  bool lastDownRepeated_ = false;
+  bool focused_ = true;
+  bool numLockTold_ = false;
+  bool fullscreen_ = false;
+  bool fullscreenToggled_ = false;
+  int openedW_ = 0, openedH_ = 0, windowW_ = 0, windowH_ = 0;
   bool quitPending_ = false;
   bool quit_ = false;
   bool finished_ = false;

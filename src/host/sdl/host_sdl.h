@@ -12,6 +12,11 @@ struct SdlOptions {
   bool fullscreen = false;       // start in desktop fullscreen
   bool aspect = true;            // the 640x350 mode at 4:3; false: square pixels
   bool fill = false;             // the picture as large as the window allows, not only whole multiples
+  int windowW = 0, windowH = 0;  // the window's size remembered from the last run; 0: by the scale
+  int volume = 100;              // the speaker's loudness, 0 to 100
+  bool muteUnfocused = false;    // silent while another window has the keyboard
+  bool pauseUnfocused = false;   // the game clock stops while another window has the keyboard
+  std::string settingsPath;      // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
   std::string recordPath;        // write the session as a script (press, release, quit) here; empty: none
   std::string scriptText;        // script events played into the window beside the live keys
   std::string scriptName;        // empty: no script; else the script's file, which quits once it has run out

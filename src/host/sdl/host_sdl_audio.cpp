@@ -3,20 +3,24 @@
 
 #include <cstdio>
 
+#include "host/wav_writer.h"
+
 bool SdlSpeaker::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     return false;
   }
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  want.freq = SpeakerRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = 192;
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  // At the rate asked for, whatever the card's own (SDL converts): a --wav file then holds the very
+  // samples the player hears.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -13,12 +13,14 @@ class SdlSpeaker {
   void Close();
   // The frequency to sound from now on, 0 for silence.
   void Set(double hz) { wave_.Set(hz); }
+  // The loudness, 0 to 100.
+  void SetVolume(int percent) { wave_.SetVolume(percent); }
   ~SdlSpeaker() { Close(); }
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
-  int rate_ = 48000;
+  int rate_ = 48000;  // SpeakerRate, as the card was asked
   SquareWave wave_;
 };

@@ -1,0 +1,53 @@
+// The gamepads: every SDL game controller, plugged in before or while the game runs, as the keys
+// it stands for. The d-pad and the left stick (past a dead zone) are the arrow keys; A is Enter
+// (confirm, shoot, go on, "yes"), X is Ctrl (shoot), Y is Space (the statistics screen), B is N
+// (the "no" of "Play Again ?"), Back is Esc (leave the match), Start is Enter. The pad's keys enter
+// as the set 1 codes of those keys, with the characters they type, so a record holds keys only.
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "script/headless_script.h"
+
+// The keys a pad can stand for.
+enum class PadKey : std::uint8_t { Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc, None };
+inline constexpr int PadKeyCount = 9;
+
+// The key a controller button stands for (None for the buttons the game leaves alone).
+PadKey PadKeyOfButton(int button);
+// The arrows the left stick at (x, y) stands for: bit 0 Up, 1 Down, 2 Left, 3 Right.
+unsigned StickArrows(int x, int y);
+// The set 1 key (and the character it types, 0 for none) of a pad key.
+void Set1OfPadKey(PadKey key, std::uint8_t& code, bool& extended, std::uint8_t& ch);
+
+class Gamepads {
+ public:
+  static constexpr int DeadZone = 12000;  // of 32767: a stick at rest, or resting a thumb, moves nothing
+  // Opens the controllers already plugged in (the video system is up).
+  void Open();
+  // Takes one SDL event; a pad's event appends the key events it stands for to out.
+  void Handle(const SDL_Event& event, std::vector<ScriptEvent>& out);
+  // Lets go of every key a pad holds (the window lost the keyboard).
+  void ReleaseAll(std::vector<ScriptEvent>& out);
+  // Closes every controller.
+  void Close();
+  ~Gamepads() { Close(); }
+
+ private:
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    int x = 0, y = 0;
+  };
+  void Add(int deviceIndex);
+  void Remove(SDL_JoystickID id);
+  // Compares what the pads hold now with what they held and sends the difference.
+  void Update(std::vector<ScriptEvent>& out);
+
+  std::vector<Pad> pads_;
+  std::array<bool, PadKeyCount> held_{};
+};

@@ -1,0 +1,36 @@
+// The window's own settings, kept between runs in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf: the
+// window's scale, shape and size, fullscreen, and the speaker's loudness. Never the game's options,
+// which start from their defaults on every run. Lines are "key = value", '#' starts a comment; a
+// rewrite changes only the values it sets and keeps every other line, unknown keys included.
+// No SDL here.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+struct WindowSettings {
+  int scale = 0;  // whole multiple of the screen; 0: the largest that fits the desktop
+  bool fill = false;
+  bool fullscreen = false;
+  bool aspect = true;
+  int volume = 100;  // 0 to 100
+  bool muteUnfocused = false;
+  bool pauseUnfocused = false;
+  int windowW = 0, windowH = 0;  // the window's size when the game last closed, after a resize; 0: none
+};
+
+// The settings file's path: $XDG_CONFIG_HOME, else $HOME/.config, then rimblaze/rimblaze.conf;
+// empty when neither variable is set.
+std::string SettingsPath();
+// Reads the settings from text (name is the file's name in complaints). Each unknown key and each
+// malformed line or value adds one line to complaints, naming the file, the line and the key; a
+// malformed value leaves that setting at its default.
+WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints);
+// Reads the file at path; a missing file gives the defaults without a complaint.
+WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints);
+// The text with each key of values set to its value: a key's first line is rewritten in place
+// (its comment kept), keys not in the text are appended; every other line stays as it was.
+std::string RewriteSettings(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values);
+// Rewrites the file at path with values (its folder made if need be), beside it and renamed over
+// it so that a failed write leaves the old file; false when it could not be written.
+bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

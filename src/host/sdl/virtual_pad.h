@@ -1,0 +1,32 @@
+// A gamepad made of SDL's virtual joystick, played from a file on the game clock: the window checks
+// plug it in, press its buttons, tilt its stick and pull it out again, and the game sees what a real
+// pad would send. Only the checks use it, through RIMBLAZE_VIRTUAL_PAD=FILE. Lines of the file:
+//   <ms> attach | detach | press <button> | release <button> | axis leftx|lefty <value>
+// with buttons a b x y back start dpup dpdown dpleft dpright. Throws ScriptError for a bad line.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VirtualPad {
+ public:
+  VirtualPad(const std::string& text, const std::string& name);
+  // Does what is due by game time nowMs; the events follow at the next poll.
+  void Play(std::uint32_t nowMs);
+  bool Empty() const { return steps_.empty(); }
+  ~VirtualPad();
+
+ private:
+  struct Step {
+    std::uint32_t ms;
+    enum class Kind : std::uint8_t { Attach, Detach, Button, Axis } kind;
+    int index;  // button or axis
+    int value;  // 0/1 for a button, -32768 .. 32767 for an axis
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  int device_ = -1;  // the virtual joystick's device index while attached
+  SDL_Joystick* joystick_ = nullptr;
+};
