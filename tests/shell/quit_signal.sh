@@ -46,9 +46,11 @@ for how in TERM HUP close; do
   [ "$size" -gt 44 ] && [ "$data" == $((size - 44)) ] || { echo "$how: WAV of $size bytes says $data"; fail=1; }
 done
 printf '500 quit\n' > quit.txt
-SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$binary" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt
-code=$?
+# The game's own code is kept in a file: xvfb-run's own code can be about its clean-up.
+printf '#!/bin/bash\n"$@" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt\necho $? > full_code.txt\n' \
+  > full.sh && chmod +x full.sh
+SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./full.sh "$binary"
+code=$(cat full_code.txt 2>/dev/null || echo none)
 echo "a record on /dev/full: code $code, $(cat full_stderr.txt)"
 [ "$code" == 1 ] || fail=1
 [ "$(cat full_stderr.txt)" == "rimblaze: cannot write record /dev/full: No space left on device" ] || fail=1

@@ -81,6 +81,8 @@ class SdlHost final : public Host {
     CloseDisplay();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the game's own
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    liveHost = this;
+    WatchX11Connection(&DisplayLost);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -91,8 +93,7 @@ class SdlHost final : public Host {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    liveHost = this;
-    WatchX11Connection(SDL_GetCurrentVideoDriver(), &DisplayLost);
+    WatchX11Connection(&DisplayLost);
     int w = options_.windowW, h = options_.windowH;
     if (w <= 0 || h <= 0) {
       const int scale = WindowScale(options_.aspect ? PageRows : height);

@@ -4,8 +4,6 @@
 
 #include <X11/Xlib.h>
 
-#include <cstring>
-
 namespace {
 void (*lostRoutine)() = nullptr;
 
@@ -15,8 +13,7 @@ extern "C" int OnConnectionLost(Display* /*display*/) {
 }
 }  // namespace
 
-void WatchX11Connection(const char* videoDriver, void (*onLost)()) {
-  if (videoDriver == nullptr || std::strcmp(videoDriver, "x11") != 0) return;
+void WatchX11Connection(void (*onLost)()) {
   lostRoutine = onLost;
   XSetIOErrorHandler(&OnConnectionLost);
 }

@@ -3,6 +3,7 @@
 // ends at once through the routine given here, which must not return and must not call SDL.
 #pragma once
 
-// Installs the watch when SDL's video runs on X11 (after the video subsystem opened the display);
-// onLost runs when the connection is gone. Does nothing under any other video driver.
-void WatchX11Connection(const char* videoDriver, void (*onLost)());
+// Installs the watch; onLost runs when the connection is gone. Called before SDL's video opens the display
+// (so that a loss while the window is made is caught too) and again after it (in case SDL put in a handler
+// of its own). Harmless under any other video driver: only Xlib calls it.
+void WatchX11Connection(void (*onLost)());
