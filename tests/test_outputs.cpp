@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "host/output_file.h"
 #include "host/square_wave.h"
 #include "host/wav_writer.h"
+#include "machine/output_file.h"
 #include "test_support.h"
 
 namespace {

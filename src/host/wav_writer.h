@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/output_file.h"
 #include "host/square_wave.h"
+#include "machine/output_file.h"
 
 // The rate the window asks of the sound card, and so of a WAV made without one.
 inline constexpr int SpeakerRate = 48000;

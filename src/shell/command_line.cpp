@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "host/headless/host_headless.h"
-#include "host/output_file.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/settings_file.h"
 #include "machine/clock.h"
 #include "machine/files.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
+#include "machine/output_file.h"
 #include "machine/printable.h"
 #include "machine/random.h"
 #include "machine/runtime.h"

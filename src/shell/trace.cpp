@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "host/output_file.h"
 #include "machine/clock.h"
+#include "machine/output_file.h"
 #include "shell/match_state.h"
 
 namespace {

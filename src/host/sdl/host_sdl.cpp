@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "host/output_file.h"
 #include "host/png_capture.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
@@ -26,6 +25,7 @@
 #include "host/wav_writer.h"
 #include "machine/files.h"
 #include "machine/graph.h"
+#include "machine/output_file.h"
 #include "script/headless_script.h"
 #include "script/key_feed.h"
 

@@ -1,5 +1,5 @@
 // Checked output files: a full disk or a device that takes nothing is reported once, never lost quietly.
-#include "host/output_file.h"
+#include "machine/output_file.h"
 
 #include <cerrno>
 #include <cstring>
