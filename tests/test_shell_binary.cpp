@@ -378,7 +378,7 @@ TEST(Program, AnEndlessNameFileIsReadOnlyAsFarAsANameGoes) {
 #if defined(__SANITIZE_ADDRESS__)
   limit.clear();  // the sanitizer's address space is beyond any limit; the timeout still guards the hang
 #endif
-  const RunResult r = RunGameBinary(dir, "--headless --script s.txt --trace t.txt", limit + "timeout 30");
+  const RunResult r = RunGameBinary(dir, "--headless --script s.txt --seed 5 --trace t.txt", limit + "timeout 30");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, Farewell);
   // The kept name: the 255 characters a name can hold, as the trace writes them.
