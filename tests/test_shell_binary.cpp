@@ -138,7 +138,10 @@ TEST(Program, ADisplayThatCannotBeOpenedEndsWithItsMessageAndCodeZero) {
   const Case cases[] = {
       {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11", "", "Graphics initialization failed.\n"},
       {"DISPLAY= WAYLAND_DISPLAY= env -u SDL_VIDEODRIVER timeout 20", "", "Graphics initialization failed.\n"},
-      {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen timeout 20", "--script quit.txt", ""},
+      // (The offscreen driver's GL libraries keep blocks to the end: the leak check is off for it, as for
+      // the window checks.)
+      {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout 20",
+       "--script quit.txt", ""},
   };
   for (const Case& c : cases) {
     const RunResult r = RunGameBinary(dir, c.args, std::string("SDL_AUDIODRIVER=dummy ") + c.env);
