@@ -81,10 +81,18 @@ TEST(WavFile, TheSpeakerIsRenderedAsItChanges) {
   for (std::size_t i = 0; i < 40; ++i) {
     const int s = Sample(bytes, i);
     EXPECT_LE(std::abs(s), loud) << i;
-    if (i < 10 || i >= 32) EXPECT_EQ(s, 0) << i;
-    if (i >= 12 && i < 30 && (i - 10) % 4 == 1) EXPECT_NEAR(s, loud, 2) << i;
-    if (i >= 12 && i < 30 && (i - 10) % 4 == 3) EXPECT_NEAR(s, -loud, 2) << i;
-    if (i >= 12 && i < 30 && (i - 10) % 2 == 0) EXPECT_EQ(s, 0) << i;
+    if (i < 10 || i >= 32) {
+      EXPECT_EQ(s, 0) << i;
+    }
+    if (i >= 12 && i < 30 && (i - 10) % 4 == 1) {
+      EXPECT_NEAR(s, loud, 2) << i;
+    }
+    if (i >= 12 && i < 30 && (i - 10) % 4 == 3) {
+      EXPECT_NEAR(s, -loud, 2) << i;
+    }
+    if (i >= 12 && i < 30 && (i - 10) % 2 == 0) {
+      EXPECT_EQ(s, 0) << i;
+    }
   }
 }
 
