@@ -177,8 +177,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
       nextWord(extra);
       std::uint64_t value = 0;
       if (!ParseDecimal(code, 255, value) || value == 0)
-        Fail(name, lineNo, "char needs a character code 1 to 255, not \"" + code + "\"");
-      if (!extra.empty()) Fail(name, lineNo, "unexpected \"" + extra + "\" after the character code");
+        Fail(name, lineNo, "char needs a character code 1 to 255, not " + Quoted(code));
+      if (!extra.empty()) Fail(name, lineNo, "unexpected " + Quoted(extra) + " after the character code");
       event.kind = ScriptEvent::Kind::Char;
       event.ch = static_cast<std::uint8_t>(value);
       events.push_back(event);

@@ -13,8 +13,11 @@
 
 #include "machine/files.h"
 #include "machine/numbers.h"
+#include "machine/printable.h"
 
 namespace {
+// Far beyond any settings file the window writes (a few hundred bytes).
+constexpr std::size_t LongestSettings = 64 * 1024;
 std::string Trim(const std::string& s) {
   const std::size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return "";
@@ -85,9 +88,9 @@ WindowSettings ParseSettings(const std::string& text, const std::string& name, s
     std::string key, value;
     bool hasEquals = false;
     if (!KeyAndValue(raw, key, value, hasEquals)) continue;
-    const std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    const std::string where = PrintablePath(name) + ":" + std::to_string(lineNo) + ": ";
     if (!hasEquals || key.empty()) {
-      complaints.push_back(where + "expected \"key = value\", found \"" + Trim(raw) + "\"");
+      complaints.push_back(where + "expected \"key = value\", found \"" + Printable(Trim(raw)) + "\"");
       continue;
     }
     bool ok = true;
@@ -125,11 +128,12 @@ WindowSettings ParseSettings(const std::string& text, const std::string& name, s
       for (const std::string& k : unknownSeen) seen = seen || k == key;
       if (!seen) {
         unknownSeen.push_back(key);
-        complaints.push_back(where + "unknown key \"" + key + "\" (kept, not used)");
+        complaints.push_back(where + "unknown key \"" + Printable(key) + "\" (kept, not used)");
       }
       continue;
     }
-    if (!ok) complaints.push_back(where + key + ": \"" + value + "\" is not " + wanted + "; the default is used");
+    if (!ok)
+      complaints.push_back(where + key + ": \"" + Printable(value) + "\" is not " + wanted + "; the default is used");
   }
   return s;
 }
@@ -138,8 +142,13 @@ WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string
   if (path.empty()) return WindowSettings{};
   std::string text;
   bool opened = false;
-  if (const int err = ReadWholeFile(path, text, opened); err != 0) {
-    if (opened || err != ENOENT) complaints.push_back(path + ": cannot be read; the defaults are used");
+  if (const int err = ReadWholeFile(path, text, opened, LongestSettings + 1); err != 0) {
+    if (opened || err != ENOENT) complaints.push_back(PrintablePath(path) + ": cannot be read; the defaults are used");
+    return WindowSettings{};
+  }
+  // An endless file (a link to /dev/zero) is read no further than any real settings file could go.
+  if (text.size() > LongestSettings) {
+    complaints.push_back(PrintablePath(path) + ": longer than any settings file; the defaults are used");
     return WindowSettings{};
   }
   return ParseSettings(text, path, complaints);
@@ -177,12 +186,16 @@ bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::
     target = real;
     std::free(real);
   }
+  // Only a plain file is replaced: a link to a device (/dev/zero, say) leaves the device alone.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   std::string text;
   bool opened = false;
-  if (const int err = ReadWholeFile(target, text, opened); err != 0) {
+  if (const int err = ReadWholeFile(target, text, opened, LongestSettings + 1); err != 0) {
     if (opened || err != ENOENT) return false;  // a file there that cannot be read is not overwritten
     text.clear();
   }
+  if (text.size() > LongestSettings) return false;
   const std::string fresh = RewriteSettings(text, values);
   MakeFolders(target);
   std::string temp = target.substr(0, target.find_last_of('/') + 1) + ".rimblaze.conf.XXXXXX";

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "machine/numbers.h"
+#include "machine/printable.h"
 #include "script/headless_script.h"
 
 namespace {
@@ -37,7 +38,7 @@ VirtualPad::VirtualPad(const std::string& text, const std::string& name) {
     std::string msWord, verb, arg, value;
     if (!(line >> msWord)) continue;
     line >> verb >> arg >> value;
-    const std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    const std::string where = PrintablePath(name) + ":" + std::to_string(lineNo) + ": ";
     std::uint64_t ms = 0;
     if (!ParseDecimal(msWord, 0x7FFFFFFFu, ms)) throw ScriptError(where + "expected a time in milliseconds");
     Step step{static_cast<std::uint32_t>(ms), Step::Kind::Attach, 0, 0};
@@ -49,7 +50,7 @@ VirtualPad::VirtualPad(const std::string& text, const std::string& name) {
       step.kind = Step::Kind::Button;
       step.index = ButtonByName(arg);
       step.value = verb == "press" ? 1 : 0;
-      if (step.index < 0) throw ScriptError(where + "unknown button \"" + arg + "\"");
+      if (step.index < 0) throw ScriptError(where + "unknown button \"" + Printable(arg) + "\"");
     } else if (verb == "axis") {
       step.kind = Step::Kind::Axis;
       step.index = arg == "leftx" ? SDL_CONTROLLER_AXIS_LEFTX : arg == "lefty" ? SDL_CONTROLLER_AXIS_LEFTY : -1;
@@ -59,7 +60,7 @@ VirtualPad::VirtualPad(const std::string& text, const std::string& name) {
         throw ScriptError(where + "expected axis leftx|lefty -32767..32767");
       step.value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
     } else {
-      throw ScriptError(where + "unknown verb \"" + verb + "\"");
+      throw ScriptError(where + "unknown verb \"" + Printable(verb) + "\"");
     }
     steps_.push_back(step);
   }
