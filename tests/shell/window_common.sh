@@ -1,6 +1,6 @@
 # Shared by the window checks: sourced with BINARY BUILD_DIR WORK_DIR as $1..$3. Sets binary, build
-# and work, the environment for the game in the window, and a work folder holding the pictures and a
-# name file.
+# and work, the environment for the game in the window, and a work folder holding the pictures, a
+# name file and the window's settings folder.
 binary=$1 build=$2 work=$3
 # In sanitizer builds the window's system libraries (session bus, GL) keep blocks to the end, which
 # the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
@@ -9,3 +9,5 @@ window_env=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
+# The window's settings of whoever runs the checks (a window size, a scale) must not change what they see.
+export XDG_CONFIG_HOME="$work/config"

@@ -28,6 +28,6 @@ for case in "16 1280x960 1" "2 1280x960 0" "1 640x480 0"; do
   [ "$(cat "code$scale.txt")" == 0 ] || fail=1
   [ "$(grep -c . "stderr$scale.txt")" == "$lines" ] || { echo "--scale $scale: stderr:"; cat "stderr$scale.txt"; fail=1; }
 done
-grep -qx "rimblaze: --scale 16 does not fit the desktop; the window is at scale 2" stderr16.txt ||
+grep -qx "rimblaze: scale 16 does not fit the desktop; the window is at scale 2" stderr16.txt ||
   { echo "no line naming the clamped scale"; fail=1; }
 exit $fail

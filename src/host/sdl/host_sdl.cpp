@@ -237,7 +237,7 @@ class SdlHost final : public Host {
     const int fitting = FittingScale(height);
     if (options_.scale <= 0) return fitting;
     if (options_.scale <= fitting) return options_.scale;
-    std::fprintf(stderr, "rimblaze: --scale %d does not fit the desktop; the window is at scale %d\n", options_.scale,
+    std::fprintf(stderr, "rimblaze: scale %d does not fit the desktop; the window is at scale %d\n", options_.scale,
                  fitting);
     return fitting;
   }
