@@ -7,9 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "host/headless/host_headless.h"
-#include "host/sdl/host_sdl.h"
-#include "host/sdl/settings_file.h"
 #include "machine/clock.h"
 #include "machine/files.h"
 #include "machine/graph.h"
@@ -22,11 +19,7 @@
 #include "shell/game.h"
 #include "shell/own_files.h"
 #include "shell/trace.h"
-#include "version.h"
 
-namespace {
-// The file's text, or a one-line error (exit code 2) when it cannot be read or is beyond any real session
-// (an endless file such as /dev/zero among them: only one byte past the bound is read).
 std::string ReadScript(const std::string& path) {
   std::string text;
   bool opened = false;
@@ -38,8 +31,6 @@ std::string ReadScript(const std::string& path) {
   return text;
 }
 
-// Every file the run would write (trace, record, WAV, the script's shots) checked against the game's own
-// files before any is opened: one of them as an output is a usage error, and nothing is touched.
 void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText) {
   const GameFilesInUse inUse = FindGameFilesInUse();
   RefuseOwnFile(cl.tracePath, "--trace", inUse);
@@ -48,6 +39,8 @@ void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptT
   for (const ScriptEvent& event : ParseScript(scriptText, cl.scriptPath))
     if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", inUse);
 }
+
+namespace {
 
 // The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
 // record and the WAV closed, each failure reported on stderr.
@@ -187,75 +180,7 @@ std::string UsageText() {
          "  --version          the version\n";
 }
 
-namespace {
-// The program, with the memory stop of RunProgram around it.
-int RunProgramInOrder(int argc, const char* const* argv) {
-  CommandLine cl;
-  std::string scriptText;
-  std::unique_ptr<Host> host;
-  try {
-    cl = ParseCommandLine(argc, argv);
-    if (cl.help) {
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    }
-    if (cl.version) {
-      std::puts("RimBlaze " RIMBLAZE_VERSION);
-      return 0;
-    }
-    if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
-    RefuseOutputsOverOwnFiles(cl, scriptText);
-    // A recorded session replays only with the seed it was played with: pick it now and name it.
-    if (!cl.recordPath.empty() && !cl.seed) {
-      SeedRandom();
-      cl.seed = RandomState();
-    }
-    if (cl.headless) {
-      HeadlessOptions options;
-      options.scriptText = scriptText;
-      options.scriptName = cl.scriptPath;
-      options.wavPath = cl.wavPath;
-      options.volume = cl.volume.value_or(100);
-      options.quitWhenScriptEnds = true;
-      host = MakeHeadlessHost(options);
-    } else {
-      // The window's settings from the file, each overridden by the command line.
-      SdlOptions options;
-      options.settingsPath = SettingsPath();
-      std::vector<std::string> complaints;
-      const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
-      for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
-      const bool scaleGiven = cl.scale > 0 || cl.fill;
-      options.scale = scaleGiven ? cl.scale : file.scale;
-      options.fill = scaleGiven ? cl.fill : file.fill;
-      if (!scaleGiven) {
-        options.windowW = file.windowW;
-        options.windowH = file.windowH;
-      }
-      options.fullscreen = cl.fullscreen || file.fullscreen;
-      options.aspect = cl.aspect.value_or(file.aspect);
-      options.volume = cl.volume.value_or(file.volume);
-      options.muteUnfocused = file.muteUnfocused;
-      options.pauseUnfocused = file.pauseUnfocused;
-      options.recordPath = cl.recordPath;
-      options.recordSeed = cl.seed.value_or(0);
-      options.scriptText = scriptText;
-      options.scriptName = cl.scriptPath;
-      options.wavPath = cl.wavPath;
-      host = MakeSdlHost(options);
-    }
-    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
-  } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
-  } catch (const ScriptError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
-  } catch (const OutputError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
-  }
-
+int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   SetHost(std::move(host));
   SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
@@ -277,17 +202,4 @@ int RunProgramInOrder(int argc, const char* const* argv) {
   // An output that could not be written whole makes the run a failure, even after the farewell.
   if (code == 0 && AnyOutputFailed()) code = 1;
   return code;
-}
-}  // namespace
-
-int RunProgram(int argc, const char* const* argv) {
-  // Memory that runs out anywhere (a huge script being read, the host being made, the outputs being closed,
-  // as well as in the game, which stops through RunError itself) is a run-time stop, never an abort.
-  try {
-    return RunProgramInOrder(argc, argv);
-  } catch (const std::bad_alloc&) {
-    RunExitProcs();
-    std::fputs("Runtime error 203: cannot take memory: out of memory\n", stderr);
-    return ErrOutOfMemory;
-  }
 }

@@ -1,9 +1,12 @@
 // The command line (the game itself reads none; these serve play in a window, scripted runs and tests).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "host/host.h"
 
 struct CommandLine {
   bool headless = false;
@@ -31,5 +34,16 @@ struct CommandLineError : std::runtime_error {
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The text --help prints.
 std::string UsageText();
-// The whole program: reads the command line, makes the host, runs the game, ends in order; the exit code.
+// The script file's text; throws CommandLineError when it cannot be read or is beyond any real session
+// (an endless file such as /dev/zero among them: only one byte past the bound is read).
+std::string ReadScript(const std::string& path);
+// Every file the run would write (trace, record, WAV, the script's shots) checked against the game's own
+// files before any is opened: one of them as an output is a usage error (CommandLineError), and nothing
+// is touched.
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText);
+// Runs the game on the host with the command line's seed and adapter and ends in order: the exit procs,
+// the outputs closed, the host finished. The exit code. Both the native and the browser's entry use it.
+int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl);
+// The whole native program (native_program.cpp): reads the command line, makes the window or the
+// headless host, runs the game, ends in order; the exit code.
 int RunProgram(int argc, const char* const* argv);

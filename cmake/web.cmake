@@ -1,0 +1,44 @@
+# The browser build, under emcmake: the game and the browser host compiled to WebAssembly, with the page,
+# into a self-contained static site in site/. No SDL, no PNG, no tests or benchmarks. The font source
+# and the pictures come from a native build (RIMBLAZE_NATIVE_DIR), since fontgen and the picture maker
+# must run natively.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "RIMBLAZE_WEB needs emscripten: configure with emcmake cmake")
+endif()
+set(RIMBLAZE_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH "A native build holding generated/font_data.cpp and the pictures")
+set(RIMBLAZE_WEB_FONTS ${RIMBLAZE_NATIVE_DIR}/generated/font_data.cpp)
+set(RIMBLAZE_WEB_PICTURES ${RIMBLAZE_NATIVE_DIR}/court.scn ${RIMBLAZE_NATIVE_DIR}/dunk.scn)
+foreach(file ${RIMBLAZE_WEB_FONTS} ${RIMBLAZE_WEB_PICTURES})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: build the native rimblaze_fonts and pictures targets first "
+                        "(./rimblaze.sh web build does)")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE RIMBLAZE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+# What only a native program has: the window, the headless host with its PNG capture, the native entry.
+list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/host/(sdl|headless)/.*")
+list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/host/png_capture\\.cpp$")
+list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/shell/(main|native_program)\\.cpp$")
+
+set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
+set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
+add_executable(rimblaze_web ${RIMBLAZE_WEB_SOURCES} ${RIMBLAZE_WEB_FONTS})
+target_include_directories(rimblaze_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS} -O2 -fexceptions)
+# Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
+# stop and the end of a script unwind as exceptions, as natively.
+target_link_options(rimblaze_web PRIVATE
+  -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
+  "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
+  "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/dunk.scn@/game/dunk.scn")
+set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
+  LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
+
+# The page itself, written by hand (the toolchain's own page maker is not used).
+foreach(file index.html page.js)
+  add_custom_command(TARGET rimblaze_web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RIMBLAZE_WEB_DIR}/page/${file} ${RIMBLAZE_SITE}/${file})
+endforeach()

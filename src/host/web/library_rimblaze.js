@@ -1,0 +1,30 @@
+// The browser host's calls into the page (web_page.h): each one hands over to Module.page, the
+// object the page's own script (page/page.js) sets up before the program loads.
+mergeInto(LibraryManager.library, {
+  rimblaze_page_next_key: function(code, size, extra) {
+    var e = Module['page'].nextKey();
+    if (!e) return 0;
+    if (e.kind === 3) {
+      HEAP32[extra >> 2] = e.ch;
+    } else {
+      stringToUTF8(e.code, code, size);
+      HEAP32[extra >> 2] = e.numLock ? 1 : 0;
+    }
+    return e.kind;
+  },
+  rimblaze_page_resize: function(height) { Module['page'].resize(height); },
+  rimblaze_page_draw: function(rgba, height, x, y, w, h) {
+    Module['page'].draw(HEAPU8.buffer, rgba, height, x, y, w, h);
+  },
+  rimblaze_page_shot: function(file) { Module['page'].shot(UTF8ToString(file)); },
+  rimblaze_page_speaker: function(hz) { Module['page'].speaker(hz); },
+  rimblaze_page_hidden: function() { return document.hidden ? 1 : 0; },
+  rimblaze_page_timing: function(gameMs, wallMs) { Module['page'].timing(gameMs, wallMs); },
+  rimblaze_page_record: function(text) { Module['page'].record(UTF8ToString(text)); },
+  rimblaze_page_finish__deps: ['$FS'],
+  rimblaze_page_finish: function(code) {
+    var trace = null;
+    if (FS.analyzePath('/trace.txt').exists) trace = FS.readFile('/trace.txt', {encoding: 'utf8'});
+    Module['page'].finish(code, trace);
+  },
+});

@@ -1,0 +1,200 @@
+// The page's side of the browser build: reads the options from the address, draws the screen into the
+// canvas, turns the key events into the game's keys, sounds the speaker through Web Audio, keeps the
+// canvas scaled by whole numbers, and publishes how the program ended in window.rimblaze.
+'use strict';
+(function() {
+  var query = new URLSearchParams(location.search);
+  var headless = query.get('headless') === '1';
+  var canvas = document.getElementById('screen');
+  var stage = document.getElementById('stage');
+  var ctx = canvas.getContext('2d', {alpha: false});
+  var started = performance.now();
+  var state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: ''};
+
+  // --- The screen: 640 pixels wide, shown at 4:3 whatever the mode's height, scaled by whole numbers.
+  function layout() {
+    var ratio = window.devicePixelRatio || 1;
+    var roomW = stage.clientWidth * ratio, roomH = stage.clientHeight * ratio;
+    var scale = Math.floor(Math.min(roomW / 640, roomH / 480));
+    var w, h;
+    if (scale >= 1) {
+      w = 640 * scale; h = 480 * scale;
+    } else {  // smaller than the screen itself: fit, keeping the shape
+      w = Math.min(roomW, roomH * 4 / 3); h = w * 3 / 4;
+    }
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (h / ratio) + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  var picture = null, pictureBuffer = null, picturePtr = 0, pictureHeight = 0;
+  function draw(buffer, ptr, height, x, y, w, h) {
+    // One ImageData over the host's picture; only the changed rectangle is copied onto the canvas.
+    if (picture === null || buffer !== pictureBuffer || ptr !== picturePtr || height !== pictureHeight) {
+      picture = new ImageData(new Uint8ClampedArray(buffer, ptr, 640 * height * 4), 640, height);
+      pictureBuffer = buffer; picturePtr = ptr; pictureHeight = height;
+    }
+    ctx.putImageData(picture, 0, 0, x, y, w, h);
+    if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - started;
+  }
+  function resize(height) {
+    canvas.width = 640;
+    canvas.height = height;
+    picture = null;
+  }
+
+  // --- Full screen: the button or Alt+Enter.
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
+  }
+  document.getElementById('full').addEventListener('click', function(e) {
+    toggleFullscreen();
+    e.currentTarget.blur();  // the keys belong to the game again
+    canvas.focus();
+  });
+
+  // --- The speaker: a square wave, started at the first key (browsers allow sound only after one).
+  var audio = null, oscillator = null, gain = null, lastHz = 0;
+  function startAudio() {
+    if (audio !== null || headless) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    gain = audio.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    oscillator.start();
+    speaker(lastHz);
+  }
+  function speaker(hz) {
+    lastHz = hz;
+    if (audio === null) return;
+    var t = audio.currentTime;
+    if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
+    gain.gain.setTargetAtTime(hz > 0 ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
+  }
+
+  // --- Keys: each physical key once down and once up; the browser's own repeats are left out, since
+  // the game repeats a held key on its own clock.
+  var queue = [], held = new Map(), running = true;
+  var pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab',
+                          'Enter', 'NumpadEnter', 'PageUp', 'PageDown', 'Home', 'End', 'AltLeft', 'AltRight',
+                          'Slash', 'Quote', 'F1', 'F3', 'F6', 'F7', 'F10']);
+  function gameHasFocus() {
+    var a = document.activeElement;
+    return running && (a === null || a === document.body || a === canvas || a === stage);
+  }
+  function typedChar(e) {
+    if ((e.ctrlKey || e.metaKey) && !e.getModifierState('AltGraph')) return 0;
+    if (e.key.length !== 1) return 0;  // "Enter", "Shift", "ArrowUp": no character
+    var ch = e.key.charCodeAt(0);
+    return ch <= 0xFF ? ch : 0;
+  }
+  window.addEventListener('keydown', function(e) {
+    if (!gameHasFocus()) return;
+    startAudio();
+    if (pageKeys.has(e.code)) e.preventDefault();
+    if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.repeat || held.has(e.code) || e.code === '') return;
+    held.set(e.code, true);
+    queue.push({kind: 1, code: e.code, numLock: e.getModifierState('NumLock')});
+    var ch = typedChar(e);
+    if (ch !== 0) queue.push({kind: 3, ch: ch});
+  }, true);
+  window.addEventListener('keyup', function(e) {
+    if (pageKeys.has(e.code) && gameHasFocus()) e.preventDefault();
+    if (!held.has(e.code)) return;
+    held.delete(e.code);
+    queue.push({kind: 2, code: e.code});
+  }, true);
+  // Keys held when the page loses the keyboard would never see their release: let them go now.
+  function releaseAll() {
+    held.forEach(function(_, code) { queue.push({kind: 2, code: code}); });
+    held.clear();
+  }
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', function() { if (document.hidden) releaseAll(); });
+  canvas.addEventListener('pointerdown', function() { startAudio(); canvas.focus(); });
+
+  // --- How the program ended: published, shown, and offered as downloads.
+  function offer(name, blob) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name.replace(/^.*\//, '');
+    a.textContent = a.download;
+    document.getElementById('downloads').appendChild(a);
+  }
+  function finish(code, trace) {
+    running = false;
+    speaker(0);
+    state.code = code;
+    state.trace = trace;
+    state.done = true;
+    document.getElementById('output').textContent = state.output;
+    document.getElementById('ended').style.display = 'block';
+    if (trace !== null) offer('trace.txt', new Blob([trace], {type: 'text/plain'}));
+    if (state.record) offer('record.script', new Blob([state.record], {type: 'text/plain'}));
+    state.shots.forEach(function(s) {
+      fetch(s.png).then(function(r) { return r.blob(); }).then(function(b) { offer(s.file, b); });
+    });
+  }
+
+  window.Module = {
+    arguments: [],
+    page: {
+      nextKey: function() { return queue.shift(); },
+      resize: resize,
+      draw: draw,
+      shot: function(file) { state.shots.push({file: file, png: canvas.toDataURL('image/png')}); },
+      speaker: speaker,
+      timing: function(gameMs, wallMs) { state.timing.push([gameMs, wallMs]); },
+      record: function(text) { state.record = text; },
+      saved: function(ok) { state.saves = (state.saves || 0) + (ok ? 1 : 0); },
+      finish: finish,
+    },
+    print: function(line) { state.output += line + '\n'; console.log(line); },
+    printErr: function(line) { state.output += line + '\n'; console.warn(line); },
+    preRun: [],
+  };
+
+  // --- The options from the address, as on the command line.
+  var args = Module.arguments;
+  if (headless) args.push('--headless');
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
+  if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
+  if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
+  function load() {
+    var s = document.createElement('script');
+    s.src = 'rimblaze.js';
+    document.body.appendChild(s);
+  }
+  if (query.has('script')) {
+    fetch(query.get('script')).then(function(r) {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.text();
+    }).then(function(text) {
+      Module.preRun.push(function() { Module.FS.writeFile('/script.txt', text); });
+      args.push('--script', '/script.txt');
+      load();
+    }).catch(function(err) {
+      state.output = 'rimblaze: cannot read script ' + query.get('script') + ': ' + err.message + '\n';
+      finish(2, null);
+    });
+  } else {
+    load();
+  }
+  canvas.focus();
+})();

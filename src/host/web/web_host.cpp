@@ -1,0 +1,206 @@
+// The browser host: canvas, key events, Web Audio and real waiting, over the same seam as the window.
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/web/dom_keys.h"
+#include "host/web/page_changes.h"
+#include "host/web/web_page.h"
+#include "machine/console.h"
+#include "machine/graph.h"
+#include "script/headless_script.h"
+#include "script/key_feed.h"
+
+namespace {
+constexpr double FrameMs = 1000.0 / 60.0;  // the canvas is looked at no more often than the display shows it
+constexpr double LeadMs = 1.0;             // game time may lead the wall by this much before a wait sleeps
+constexpr double MaxLagMs = 100.0;         // further behind than this (a stalled tab) starts the deadlines afresh
+constexpr double YieldEveryMs = 50.0;      // a headless run still lets the page breathe this often
+constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks whether it is shown again
+
+class WebHost final : public Host {
+ public:
+  explicit WebHost(const WebOptions& options)
+      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName)) {
+    record_ = "# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
+              " --script FILE\n";
+  }
+
+  bool OpenDisplay(int) override {
+    changes_.Forget();
+    return true;
+  }
+  void CloseDisplay() override {}
+  void Present() override {}
+
+  void Advance(std::uint32_t fromMs, std::uint32_t untilMs) override {
+    double now = emscripten_get_now();
+    if (options_.headless) {
+      // Game time alone: no sleeping, but the page is drawn and the browser served now and then.
+      if (now - lastYieldMs_ >= YieldEveryMs) {
+        Show();
+        emscripten_sleep(0);
+        lastYieldMs_ = emscripten_get_now();
+      }
+      return;
+    }
+    if (rimblaze_page_hidden() != 0) {
+      PauseWhileHidden();
+      now = emscripten_get_now();
+      anchored_ = false;
+    }
+    if (!anchored_ || now - Deadline(fromMs) > MaxLagMs) {
+      anchored_ = true;
+      anchorMs_ = now - fromMs;
+    }
+    const double deadline = Deadline(untilMs);
+    // The game ran since the last wait, so the page may have changed: it is looked at once a frame allows.
+    bool unlooked = true;
+    for (;;) {
+      if (unlooked && now - lastLookMs_ >= FrameMs) {
+        lastLookMs_ = now;
+        Show();
+        unlooked = false;
+      }
+      if (deadline - now <= LeadMs) break;
+      const double wake = unlooked ? std::min(deadline, lastLookMs_ + FrameMs) : deadline;
+      emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::ceil(wake - now))));
+      now = emscripten_get_now();
+    }
+    if (untilMs - fromMs >= 2) rimblaze_page_timing(untilMs, now);
+  }
+
+  void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
+    TakePageKeys(nowMs);
+    feed_.Take(
+        nowMs, out,
+        [this](const std::string& file) {
+          Show();
+          rimblaze_page_shot(file.c_str());
+        },
+        [this] { quitPending_ = true; });
+    if (feed_.ScriptDone()) quitPending_ = true;  // a script that runs out ends the game
+    if (quitPending_ && !quit_) {
+      quit_ = true;
+      record_ += std::to_string(nowMs) + " quit\n";
+    }
+  }
+
+  void SetSpeaker(std::uint32_t, double hz) override {
+    hz_ = hz;
+    if (!options_.headless) rimblaze_page_speaker(hz);
+  }
+
+  bool QuitRequested() override { return quit_; }
+
+  void Finish(std::uint32_t nowMs) override {
+    if (finished_) return;
+    finished_ = true;
+    if (!options_.headless) rimblaze_page_speaker(0.0);
+    Show();
+    // As in the window: a game that ended by itself closes its record just after, so that the replay
+    // also runs to the end.
+    if (!quit_) record_ += std::to_string(nowMs + 1) + " quit\n";
+    rimblaze_page_record(record_.c_str());
+  }
+
+ private:
+  double Deadline(std::uint32_t ms) const { return anchorMs_ + static_cast<double>(ms); }
+
+  // A hidden tab stops the game clock: the speaker falls silent and the wait resumes once the tab is
+  // shown again, with the deadlines started afresh instead of jumping ahead.
+  void PauseWhileHidden() {
+    rimblaze_page_speaker(0.0);
+    while (rimblaze_page_hidden() != 0) emscripten_sleep(static_cast<unsigned>(HiddenPollMs));
+    rimblaze_page_speaker(hz_);
+  }
+
+  // The page's queued keys become live events stamped now, recorded as the window records them.
+  void TakePageKeys(std::uint32_t nowMs) {
+    std::array<char, 32> code{};
+    int extra = 0;
+    for (;;) {
+      const int kind = rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra);
+      if (kind == 0) break;
+      if (options_.headless) continue;  // a headless run plays its script alone
+      ScriptEvent event;
+      event.ms = nowMs;
+      if (kind == 3) {
+        if (extra <= 0 || extra > 0xFF) continue;
+        event.kind = ScriptEvent::Kind::Char;
+        event.ch = static_cast<std::uint8_t>(extra);
+      } else {
+        const DomKey key = Set1KeyOfDomCode(code.data());
+        if (key.code == 0) continue;
+        if (kind == 1) ConsoleSetNumLock(extra != 0);
+        event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
+        event.code = key.code;
+        event.extended = key.extended;
+        event.typesUsChar = false;  // the page sends the character its layout typed
+        Record(event);
+      }
+      feed_.AddLive(event);
+    }
+  }
+
+  void Record(const ScriptEvent& event) {
+    const std::string name = ScriptKeyName(event.code, event.extended);
+    if (name.empty()) return;
+    record_ +=
+        std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name + "\n";
+  }
+
+  // Draws the parts of the visible page that changed since they were last drawn.
+  void Show() {
+    const int height = ScreenHeight();
+    if (height != shownHeight_) {
+      rimblaze_page_resize(height);
+      shownHeight_ = height;
+      changes_.Forget();
+    }
+    const std::vector<PageRect> rects = changes_.Take(PagePixels(VisualPage()), height, BkColor());
+    if (rects.empty()) return;
+    std::array<std::uint32_t, 16> shown{};  // each pixel value as RGBA bytes in memory order
+    for (int i = 0; i < 16; ++i) {
+      const std::uint32_t rgb = PaletteRgb(i == 0 ? BkColor() : i);
+      shown[static_cast<std::size_t>(i)] =
+          0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+    rgba_.resize(static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height));
+    const std::uint8_t* page = PagePixels(VisualPage());
+    for (const PageRect& r : rects) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          const std::size_t at = row + static_cast<std::size_t>(x);
+          rgba_[at] = shown[page[at] & 15];
+        }
+      }
+      rimblaze_page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), height, r.x, r.y, r.w, r.h);
+    }
+  }
+
+  WebOptions options_;
+  KeyFeed feed_;
+  PageChanges changes_;
+  std::vector<std::uint32_t> rgba_;
+  std::string record_;
+  int shownHeight_ = 0;
+  double hz_ = 0.0;
+  bool anchored_ = false;
+  double anchorMs_ = 0.0;
+  double lastLookMs_ = -1e9;
+  double lastYieldMs_ = 0.0;
+  bool quitPending_ = false;
+  bool quit_ = false;
+  bool finished_ = false;
+};
+}  // namespace
+
+std::unique_ptr<Host> MakeWebHost(const WebOptions& options) { return std::make_unique<WebHost>(options); }

@@ -1,0 +1,27 @@
+// The page's side of the browser host: calls into the page's script (library_rimblaze.js), which owns
+// the canvas, the key events, Web Audio and what the page shows when the program ends.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Takes the oldest key event the page queued: 0 none, 1 key down, 2 key up (the KeyboardEvent.code
+// into code, at most size bytes with its end; *extra is 1 when Num Lock is on), 3 a typed character
+// (into *extra).
+int rimblaze_page_next_key(char* code, int size, int* extra);
+// Makes the canvas 640 wide and height high (which clears it).
+void rimblaze_page_resize(int height);
+// Copies the rectangle (x, y, w, h) of the 640-wide RGBA picture rgba onto the canvas.
+void rimblaze_page_draw(const std::uint8_t* rgba, int height, int x, int y, int w, int h);
+// Keeps what the canvas shows now as the capture named file (a script's shot line).
+void rimblaze_page_shot(const char* file);
+// Sounds a square wave of hz from now on, 0 for silence (once the player's first key allowed sound).
+void rimblaze_page_speaker(double hz);
+// 1 while the tab is hidden.
+int rimblaze_page_hidden();
+// Notes that the wait to game time gameMs ended at wall time wallMs (performance.now), for the checks.
+void rimblaze_page_timing(double gameMs, double wallMs);
+// Hands over the session's record (a script of the live keys) once the program ends.
+void rimblaze_page_record(const char* text);
+// The program ended with code: the page publishes the results and offers them as downloads.
+void rimblaze_page_finish(int code);
+}

@@ -1,0 +1,100 @@
+// The native program: the command line read, the window or the headless host made, the game run on it.
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "host/headless/host_headless.h"
+#include "host/sdl/host_sdl.h"
+#include "host/sdl/settings_file.h"
+#include "machine/output_file.h"
+#include "machine/random.h"
+#include "machine/runtime.h"
+#include "script/headless_script.h"
+#include "shell/command_line.h"
+#include "shell/trace.h"
+#include "version.h"
+
+namespace {
+// The program, with the memory stop of RunProgram around it.
+int RunProgramInOrder(int argc, const char* const* argv) {
+  CommandLine cl;
+  std::string scriptText;
+  std::unique_ptr<Host> host;
+  try {
+    cl = ParseCommandLine(argc, argv);
+    if (cl.help) {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    }
+    if (cl.version) {
+      std::puts("RimBlaze " RIMBLAZE_VERSION);
+      return 0;
+    }
+    if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
+    RefuseOutputsOverOwnFiles(cl, scriptText);
+    // A recorded session replays only with the seed it was played with: pick it now and name it.
+    if (!cl.recordPath.empty() && !cl.seed) {
+      SeedRandom();
+      cl.seed = RandomState();
+    }
+    if (cl.headless) {
+      HeadlessOptions options;
+      options.scriptText = scriptText;
+      options.scriptName = cl.scriptPath;
+      options.wavPath = cl.wavPath;
+      options.volume = cl.volume.value_or(100);
+      options.quitWhenScriptEnds = true;
+      host = MakeHeadlessHost(options);
+    } else {
+      // The window's settings from the file, each overridden by the command line.
+      SdlOptions options;
+      options.settingsPath = SettingsPath();
+      std::vector<std::string> complaints;
+      const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
+      for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
+      const bool scaleGiven = cl.scale > 0 || cl.fill;
+      options.scale = scaleGiven ? cl.scale : file.scale;
+      options.fill = scaleGiven ? cl.fill : file.fill;
+      if (!scaleGiven) {
+        options.windowW = file.windowW;
+        options.windowH = file.windowH;
+      }
+      options.fullscreen = cl.fullscreen || file.fullscreen;
+      options.aspect = cl.aspect.value_or(file.aspect);
+      options.volume = cl.volume.value_or(file.volume);
+      options.muteUnfocused = file.muteUnfocused;
+      options.pauseUnfocused = file.pauseUnfocused;
+      options.recordPath = cl.recordPath;
+      options.recordSeed = cl.seed.value_or(0);
+      options.scriptText = scriptText;
+      options.scriptName = cl.scriptPath;
+      options.wavPath = cl.wavPath;
+      host = MakeSdlHost(options);
+    }
+    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
+  } catch (const OutputError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 2;
+  }
+
+  return RunOnHost(std::move(host), cl);
+}
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  // Memory that runs out anywhere (a huge script being read, the host being made, the outputs being closed,
+  // as well as in the game, which stops through RunError itself) is a run-time stop, never an abort.
+  try {
+    return RunProgramInOrder(argc, argv);
+  } catch (const std::bad_alloc&) {
+    RunExitProcs();
+    std::fputs("Runtime error 203: cannot take memory: out of memory\n", stderr);
+    return ErrOutOfMemory;
+  }
+}
