@@ -28,7 +28,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   var rename = FS.rename;
   FS.rename = function(oldPath, newPath) {
     rename(oldPath, newPath);
-    if (PATH.normalize(newPath) === '/game/player') {
+    if (PATH_FS.resolve(newPath) === '/game/player') {  // a relative name is the working folder's
       FS.writeFile('/save/player', FS.readFile('/game/player'));
       store();
     }

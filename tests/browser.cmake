@@ -1,0 +1,17 @@
+# Checks in a real browser (headless Chromium through Selenium, with Debian's python3): the web build's
+# site (./rimblaze.sh web build) against the native game. Each skips, naming the reason, where the
+# browser, its driver or the site is missing.
+set(RIMBLAZE_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The web build's site, for the browser checks")
+set(RIMBLAZE_BROWSER_DIR ${CMAKE_CURRENT_SOURCE_DIR}/browser)
+set(RIMBLAZE_BROWSER_WORK ${CMAKE_BINARY_DIR}/artifacts/browser)
+add_test(NAME browser_fast_replay
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/fast_replay.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+          ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/fast_replay)
+add_test(NAME browser_live_session
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/live_session.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+          ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/live_session)
+add_test(NAME browser_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
+set_tests_properties(browser_fast_replay browser_live_session browser_name_kept PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The live session measures its ticks against the wall clock: nothing else runs beside it.
+set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+# A live session in the page: real key events (Selenium) through the options, a typed name, a short
+# match left with Esc and "n" at the prompt. The page records the session; the native headless replay
+# of that record must give the page's trace byte for byte, and the 150 ms ticks must hold within 10 ms
+# of the wall clock.
+#   live_session.py BINARY BUILD_DIR SITE_DIR WORK_DIR
+import os
+import re
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_common as bc  # noqa: E402
+
+binary, build, site, work = sys.argv[1:5]
+bc.need_browser(site)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+TICK_MS, TOLERANCE_MS = 150, 10
+
+
+def game_ms(driver):
+    # The game clock follows the wall: now, less the wall's lead at the last wait.
+    return driver.execute_script("var t = window.rimblaze.timing; if (!t.length) return 0;"
+                                 "var last = t[t.length - 1]; return performance.now() - (last[1] - last[0]);")
+
+
+def wait_game_ms(driver, ms, timeout=30):
+    end = time.monotonic() + timeout
+    while game_ms(driver) < ms:
+        if time.monotonic() > end:
+            raise TimeoutError("the game clock did not reach %d ms" % ms)
+        time.sleep(0.02)
+
+
+def hold(driver, key, seconds):
+    ActionChains(driver).key_down(key).perform()
+    time.sleep(seconds)
+    ActionChains(driver).key_up(key).perform()
+
+
+with bc.served(site) as url, bc.browser() as driver:
+    driver.get(url + "?trace=1")  # no seed: the page picks one and names it in its record
+    wait_game_ms(driver, 5000)  # the splash and the growing title are over: the options ask
+    for _ in range(5):  # every option at its default
+        hold(driver, Keys.RETURN, 0.06)
+        time.sleep(0.25)
+    for letter in "sel":
+        hold(driver, letter, 0.06)
+        time.sleep(0.1)
+    hold(driver, Keys.RETURN, 0.06)
+    wait_game_ms(driver, 14000)  # the court is set up and the tip-off tune has played
+    hold(driver, Keys.ARROW_RIGHT, 0.7)
+    hold(driver, Keys.CONTROL, 0.06)
+    time.sleep(2.5)
+    hold(driver, Keys.ARROW_LEFT, 0.5)
+    hold(driver, Keys.ARROW_UP, 0.9)
+    hold(driver, Keys.RETURN, 0.06)
+    time.sleep(3.0)
+    for key, seconds in ((Keys.ARROW_UP, 1.0), (Keys.ARROW_RIGHT, 1.5), (Keys.ARROW_DOWN, 1.0), (Keys.ARROW_LEFT, 1.0)):
+        hold(driver, key, seconds)
+    hold(driver, Keys.ESCAPE, 2.0)  # held past any shot in flight, which takes the presses before it
+    time.sleep(1.0)
+    hold(driver, "n", 0.06)
+    state = bc.wait_done(driver, 30)
+
+os.makedirs(work, exist_ok=True)
+record_path = os.path.join(work, "record.script")
+with open(record_path, "w") as f:
+    f.write(state["record"])
+with open(os.path.join(work, "page.trace"), "w") as f:
+    f.write(state["trace"] or "")
+problems = []
+seed = re.search(r"--seed (\d+)", state["record"])
+if seed is None:
+    sys.exit("the record names no seed:\n" + state["record"][:300])
+code, _ = bc.run_native(binary, build, os.path.join(work, "replay"),
+                        ["--seed", seed.group(1), "--script", record_path, "--trace", "trace.txt"])
+with open(os.path.join(work, "replay", "trace.txt")) as f:
+    replayed = f.read()
+if code != state["code"]:
+    problems.append("exit code %s in the page, %s in the replay" % (state["code"], code))
+if replayed != state["trace"]:
+    problems.append("the replay's trace differs from the page's (see %s)" % work)
+if "name=SEL" not in state["trace"]:
+    problems.append("the typed name is not in the trace: " + state["trace"].splitlines()[0])
+presses = state["record"].count(" press ")
+if presses < 15:
+    problems.append("only %d presses recorded" % presses)
+
+# The ticks against the wall: the wall time each tick's last wait ended at, for ticks 150 ms apart.
+wall_at = {int(g): w for g, w in state["timing"]}
+ticks = [int(m.group(1)) for m in re.finditer(r"^tick n=\d+ t=(\d+)", state["trace"], re.M)]
+lengths = [wall_at[b] - wall_at[a] for a, b in zip(ticks, ticks[1:])
+           if b - a == TICK_MS and a in wall_at and b in wall_at]
+if len(lengths) < 20:
+    problems.append("only %d plain ticks to measure" % len(lengths))
+else:
+    worst = max(lengths, key=lambda x: abs(x - TICK_MS))
+    print("ticks: %d measured, median %.1f ms, worst %.1f ms" % (len(lengths), statistics.median(lengths), worst))
+    if abs(worst - TICK_MS) > TOLERANCE_MS:
+        problems.append("a tick took %.1f ms of wall time" % worst)
+print("live session: %d presses recorded, %d trace lines" % (presses, len(state["trace"].splitlines())))
+for p in problems:
+    print("  " + p)
+sys.exit(1 if problems else 0)
