@@ -2,6 +2,8 @@
 # Sets up a fresh Debian or Ubuntu machine, builds, and plays or tests.
 #   ./rimblaze.sh play [game options]   install what is missing, build, start the game
 #   ./rimblaze.sh test                  install what is missing, build, run the whole test suite
+#   ./rimblaze.sh web build             install what is missing, build the browser version into build-web/site/
+#   ./rimblaze.sh web                   the same, then serve it at http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +13,10 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 # ... and what the window checks of the test suite run under, and the tools that check the menu entry,
 # the metainfo and the manual page.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db)
+# The browser version: Debian's emscripten (its optimiser needs node-acorn), python3 to serve the site ...
+WEB_PACKAGES=(emscripten node-acorn python3)
+# ... and the browser checks of the test suite (they skip where these are missing).
+BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()
@@ -31,6 +37,18 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$(nproc)"
 }
 
+web_build() {
+  install_missing "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  # The font source and the pictures are made by native tools: build those natively first.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)" --target rimblaze_fonts pictures
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -DRIMBLAZE_WEB=ON -DCMAKE_BUILD_TYPE=Release -DRIMBLAZE_NATIVE_DIR="$PWD/build" \
+    >/dev/null
+  cmake --build build-web -j "$(nproc)"
+  echo "The browser version is in build-web/site/ (a static site: serve the folder over HTTP)"
+}
+
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -44,8 +62,14 @@ case "$cmd" in
     build build
     cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
+  web)
+    web_build
+    [ "${1:-}" = build ] && exit 0
+    echo "Serving the game at http://127.0.0.1:8000/ (Ctrl+C stops)"
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site
+    ;;
   *)
-    echo "usage: $0 play [options] | test" >&2
+    echo "usage: $0 play [options] | test | web [build]" >&2
     exit 2
     ;;
 esac

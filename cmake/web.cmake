@@ -29,7 +29,8 @@ target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS} -O2 -fexception
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
 # stop and the end of a script unwind as exceptions, as natively.
 target_link_options(rimblaze_web PRIVATE
-  -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
@@ -38,7 +39,11 @@ set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RU
   LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 
 # The page itself, written by hand (the toolchain's own page maker is not used).
+set(RIMBLAZE_PAGE_FILES)
 foreach(file index.html page.js)
-  add_custom_command(TARGET rimblaze_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RIMBLAZE_WEB_DIR}/page/${file} ${RIMBLAZE_SITE}/${file})
+  add_custom_command(OUTPUT ${RIMBLAZE_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${RIMBLAZE_WEB_DIR}/page/${file} ${RIMBLAZE_SITE}/${file}
+    DEPENDS ${RIMBLAZE_WEB_DIR}/page/${file})
+  list(APPEND RIMBLAZE_PAGE_FILES ${RIMBLAZE_SITE}/${file})
 endforeach()
+add_custom_target(rimblaze_page ALL DEPENDS ${RIMBLAZE_PAGE_FILES})

@@ -70,7 +70,7 @@ def browser(profile=None, window="1280,1024"):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
     for arg in ("--headless=new", "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + profile,
-                "--window-size=" + window, "--disable-gpu", "--no-first-run", "--mute-audio"):
+                "--window-size=" + window, "--no-first-run", "--mute-audio"):
         options.add_argument(arg)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -101,6 +101,6 @@ def run_native(binary, build, work, args):
     os.makedirs(work)
     for picture in ("court.scn", "dunk.scn"):
         shutil.copy(os.path.join(build, picture), work)
-    run = subprocess.run([binary, "--headless"] + args, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    run = subprocess.run([os.path.abspath(binary), "--headless"] + args, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          timeout=300)
     return run.returncode, run.stdout.decode("latin-1")

@@ -28,6 +28,7 @@ std::vector<PageRect> PageChanges::Take(const std::uint8_t* page, int height, st
         const std::size_t from = at + static_cast<std::size_t>(c * TileW);
         if (!changed[c] && std::memcmp(page + from, shown_.data() + from, TileW) != 0) changed[c] = true;
       }
+      std::memcpy(shown_.data() + at, page + at, ScreenWidth);  // only a changed row is taken again
     }
     std::vector<PageRect> row;
     for (int c = 0; c < columns;) {
@@ -55,10 +56,6 @@ std::vector<PageRect> PageChanges::Take(const std::uint8_t* page, int height, st
     }
     rects.insert(rects.end(), lastRow.begin(), lastRow.end());  // those the row did not continue are done
     lastRow = std::move(open);
-    for (int y = top; y < top + rows; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
-      std::memcpy(shown_.data() + at, page + at, ScreenWidth);
-    }
   }
   rects.insert(rects.end(), lastRow.begin(), lastRow.end());
   return rects;
