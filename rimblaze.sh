@@ -4,6 +4,7 @@
 #   ./rimblaze.sh test                  install what is missing, build, run the whole test suite
 #   ./rimblaze.sh web build             install what is missing, build the browser version into build-web/site/
 #   ./rimblaze.sh web                   the same, then serve it at http://127.0.0.1:8000/
+#   ./rimblaze.sh browser-test-tools    install headless Chromium and Selenium for the browser checks
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -62,6 +63,9 @@ case "$cmd" in
     build build
     cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
+  browser-test-tools)
+    install_missing "${BROWSER_TEST_PACKAGES[@]}"
+    ;;
   web)
     web_build
     [ "${1:-}" = build ] && exit 0
@@ -69,7 +73,7 @@ case "$cmd" in
     exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site
     ;;
   *)
-    echo "usage: $0 play [options] | test | web [build]" >&2
+    echo "usage: $0 play [options] | test | web [build] | browser-test-tools" >&2
     exit 2
     ;;
 esac

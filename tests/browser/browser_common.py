@@ -96,11 +96,14 @@ def wait_done(driver, timeout):
 
 
 def run_native(binary, build, work, args):
-    """Runs the native game headless in work (a fresh folder with the pictures); (exit code, output)."""
+    """Runs the native game headless in work (a fresh folder with the pictures, and a home of its own, so
+    that no name is kept yet, as in a fresh browser profile); (exit code, output)."""
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    os.makedirs(os.path.join(work, "home"))
     for picture in ("court.scn", "dunk.scn"):
         shutil.copy(os.path.join(build, picture), work)
-    run = subprocess.run([os.path.abspath(binary), "--headless"] + args, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         timeout=300)
+    env = dict(os.environ, HOME=os.path.join(work, "home"))
+    env.pop("XDG_DATA_HOME", None)
+    run = subprocess.run([os.path.abspath(binary), "--headless"] + args, cwd=work, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=300)
     return run.returncode, run.stdout.decode("latin-1")

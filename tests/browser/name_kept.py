@@ -31,8 +31,9 @@ with bc.served(site, {"type.script": TYPE_NAME, "keep.script": KEEP_NAME}) as ur
     state = bc.wait_done(driver, 60)
     if match_name(state["trace"]) != "QZ":
         problems.append("the typed name is not played: %r" % state["trace"].splitlines()[0])
-    if not state.get("saves"):
-        problems.append("the page never said the name was kept")
+    kept = driver.execute_script("return Module.FS.readFile('/save/rimblaze/player', {encoding: 'utf8'})")
+    if kept != "QZ":
+        problems.append("the name file in the browser's storage holds %r" % kept)
     driver.get(url + "?headless=1&trace=1&seed=5&script=keep.script")
     again = match_name(bc.wait_done(driver, 60)["trace"])
     if again != "QZ":

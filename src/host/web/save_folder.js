@@ -1,36 +1,16 @@
-// The game's working folder in the browser, /game: the pictures are preloaded there, and the name
-// file "player" is kept across reloads in IndexedDB (an IDBFS folder, /save). The name comes back
-// before the program starts, and every rewrite of it is stored at once.
+// The game's folders in the browser. The working folder is /game, where the pictures are preloaded. The
+// user's data folder is /save, kept in IndexedDB (IDBFS): the name file is $XDG_DATA_HOME/rimblaze/player
+// there, read back before the program starts. The game flushes each rewrite of the name (fsync), and a
+// flush in an IDBFS folder stores it in IndexedDB before the game goes on: the name survives a reload.
 Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   try { FS.mkdir('/game'); } catch (e) { /* the preloaded pictures made it already */ }
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   FS.chdir('/game');
+  ENV['XDG_DATA_HOME'] = '/save';
   addRunDependency('save');
   FS.syncfs(true, function(err) {
     if (err) console.warn('rimblaze: the kept name cannot be read:', err);
-    if (!err && FS.analyzePath('/save/player').exists) FS.writeFile('/game/player', FS.readFile('/save/player'));
     removeRunDependency('save');
   });
-
-  // The game writes its name file beside the old one and renames it over: that rename is the rewrite.
-  var syncing = false, again = false;
-  function store() {
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, function(err) {
-      syncing = false;
-      if (err) console.warn('rimblaze: the name cannot be kept:', err);
-      if (again) { again = false; store(); return; }
-      if (Module['page'] && Module['page'].saved) Module['page'].saved(!err);
-    });
-  }
-  var rename = FS.rename;
-  FS.rename = function(oldPath, newPath) {
-    rename(oldPath, newPath);
-    if (PATH_FS.resolve(newPath) === '/game/player') {  // a relative name is the working folder's
-      FS.writeFile('/save/player', FS.readFile('/game/player'));
-      store();
-    }
-  };
 });

@@ -27,7 +27,7 @@ constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks wheth
 class WebHost final : public Host {
  public:
   explicit WebHost(const WebOptions& options)
-      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName)) {
+      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     record_ = "# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
               " --script FILE\n";
   }

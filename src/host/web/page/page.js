@@ -163,7 +163,6 @@
       speaker: speaker,
       timing: function(gameMs, wallMs) { state.timing.push([gameMs, wallMs]); },
       record: function(text) { state.record = text; },
-      saved: function(ok) { state.saves = (state.saves || 0) + (ok ? 1 : 0); },
       finish: finish,
     },
     print: function(line) { state.output += line + '\n'; console.log(line); },
