@@ -12,7 +12,6 @@
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
 #include "host/web/web_page.h"
-#include "machine/console.h"
 #include "machine/graph.h"
 #include "script/headless_script.h"
 #include "script/key_feed.h"
@@ -131,6 +130,7 @@ class WebHost final : public Host {
       if (options_.headless) continue;  // a headless run plays its script alone
       ScriptEvent event;
       event.ms = nowMs;
+      event.typesUsChar = false;  // the page sends the character its layout typed
       if (kind == 3) {
         if (extra <= 0 || extra > 0xFF) continue;
         event.kind = ScriptEvent::Kind::Char;
@@ -138,18 +138,38 @@ class WebHost final : public Host {
       } else {
         const DomKey key = Set1KeyOfDomCode(code.data());
         if (key.code == 0) continue;
-        if (kind == 1) ConsoleSetNumLock(extra != 0);
+        if (kind == 1 && !numLockTold_) {
+          // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
+          // hears the key once, so the keypad types as the player sees it and the record replays so.
+          numLockTold_ = true;
+          if (extra != 0) {
+            ScriptEvent lock = event;
+            lock.code = 0x45;
+            lock.kind = ScriptEvent::Kind::Press;
+            Live(lock);
+            lock.kind = ScriptEvent::Kind::Release;
+            Live(lock);
+          }
+        }
         event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
         event.extended = key.extended;
-        event.typesUsChar = false;  // the page sends the character its layout typed
-        Record(event);
       }
-      feed_.AddLive(event);
+      Live(event);
     }
   }
 
+  void Live(const ScriptEvent& event) {
+    Record(event);
+    feed_.AddLive(event);
+  }
+
   void Record(const ScriptEvent& event) {
+    if (event.kind == ScriptEvent::Kind::Char) {
+      // What the console received: replayed as it is, whatever layout made it.
+      record_ += std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n";
+      return;
+    }
     const std::string name = ScriptKeyName(event.code, event.extended);
     if (name.empty()) return;
     record_ +=
@@ -197,6 +217,7 @@ class WebHost final : public Host {
   double anchorMs_ = 0.0;
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
+  bool numLockTold_ = false;
   bool quitPending_ = false;
   bool quit_ = false;
   bool finished_ = false;

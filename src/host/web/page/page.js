@@ -121,10 +121,58 @@
     held.delete(e.code);
     queue.push({kind: 2, code: e.code});
   }, true);
+  // --- Gamepads, as in the window: the d-pad and the left stick (past a dead zone) are the arrow keys,
+  // A and Start are Enter, X is Ctrl, Y is Space, B is N (the "no" of "Play Again ?"), Back is Esc.
+  // They are looked at when the game takes its keys, at most every 8 ms, once a pad has been seen.
+  var PAD_KEYS = [  // [the key's KeyboardEvent.code, the character it types, the standard buttons]
+    ['ArrowUp', 0, [12]], ['ArrowDown', 0, [13]], ['ArrowLeft', 0, [14]], ['ArrowRight', 0, [15]],
+    ['Enter', 0, [0, 9]], ['ControlLeft', 0, [2]], ['Space', 32, [3]], ['KeyN', 110, [1]], ['Escape', 0, [8]]];
+  var DEAD_ZONE = 12000 / 32767;
+  var padSeen = false, padLooked = 0, padHeld = PAD_KEYS.map(function() { return false; });
+  window.addEventListener('gamepadconnected', function() {
+    padSeen = true;
+    document.getElementById('pad').hidden = false;
+  });
+  function pollPads(force) {
+    if (!padSeen || !navigator.getGamepads) return;
+    var now = performance.now();
+    if (!force && now - padLooked < 8) return;
+    padLooked = now;
+    var down = PAD_KEYS.map(function() { return false; });
+    if (gameHasFocus() && document.hasFocus() && !document.hidden) {
+      Array.prototype.forEach.call(navigator.getGamepads(), function(pad) {
+        if (!pad || !pad.connected) return;
+        PAD_KEYS.forEach(function(k, i) {
+          k[2].forEach(function(b) { if (pad.buttons[b] && pad.buttons[b].pressed) down[i] = true; });
+        });
+        var x = pad.axes[0] || 0, y = pad.axes[1] || 0;
+        if (y < -DEAD_ZONE) down[0] = true;
+        if (y > DEAD_ZONE) down[1] = true;
+        if (x < -DEAD_ZONE) down[2] = true;
+        if (x > DEAD_ZONE) down[3] = true;
+      });
+    }
+    PAD_KEYS.forEach(function(k, i) {
+      if (down[i] === padHeld[i]) return;
+      padHeld[i] = down[i];
+      if (down[i]) {
+        startAudio();
+        queue.push({kind: 1, code: k[0], numLock: false});
+        if (k[1] !== 0) queue.push({kind: 3, ch: k[1]});
+      } else {
+        queue.push({kind: 2, code: k[0]});
+      }
+    });
+  }
+
   // Keys held when the page loses the keyboard would never see their release: let them go now.
   function releaseAll() {
     held.forEach(function(_, code) { queue.push({kind: 2, code: code}); });
     held.clear();
+    padHeld.forEach(function(h, i) {
+      if (h) queue.push({kind: 2, code: PAD_KEYS[i][0]});
+      padHeld[i] = false;
+    });
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', function() { if (document.hidden) releaseAll(); });
@@ -156,7 +204,10 @@
   window.Module = {
     arguments: [],
     page: {
-      nextKey: function() { return queue.shift(); },
+      nextKey: function() {
+        if (queue.length === 0) pollPads(false);
+        return queue.shift();
+      },
       resize: resize,
       draw: draw,
       shot: function(file) { state.shots.push({file: file, png: canvas.toDataURL('image/png')}); },
