@@ -211,6 +211,13 @@ TEST(Runtime, RunErrorPrintsOneLineAndHaltsWithTheCode) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 2: cannot open court.scn: file not found\n");
 }
 
+TEST(Runtime, ARunErrorQuotesAFileNameFromTheEnvironmentSafely) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(HaltCode([] { RunError(5, "cannot write /home/\x1b[2J/player", "file access denied"); }), 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Runtime error 5: cannot write /home/\\x1B[2J/player: file access denied\n");
+}
+
 namespace {
 std::string exitOrder;
 void ProcA() { exitOrder += "A"; }

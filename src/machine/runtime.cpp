@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "machine/printable.h"
+
 namespace {
 std::vector<ExitProc>& ExitProcs() {
   static std::vector<ExitProc> procs;
@@ -18,7 +20,9 @@ void Halt(int code) { throw ProgramHalt{code}; }
 void RunError(int code, const std::string& operation, const std::string& detail) {
   // Graphics mode is left and the hooks are out before the report, so it reaches a plain console.
   RunExitProcs();
-  std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, operation.c_str(), detail.c_str());
+  // The operation names a file, whose path can come from the environment: quoted safely like any input.
+  std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, PrintablePath(operation).c_str(),
+               PrintablePath(detail).c_str());
   std::fflush(stderr);
   Halt(code);
 }
