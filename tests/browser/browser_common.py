@@ -107,3 +107,41 @@ def run_native(binary, build, work, args):
     run = subprocess.run([os.path.abspath(binary), "--headless"] + args, cwd=work, env=env, stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, timeout=300)
     return run.returncode, run.stdout.decode("latin-1")
+
+
+def game_ms(driver):
+    """The page's game clock now: it follows the wall, so now less the wall's lead at the last wait."""
+    return driver.execute_script("var t = window.rimblaze.timing; if (!t.length) return 0;"
+                                 "var last = t[t.length - 1]; return performance.now() - (last[1] - last[0]);")
+
+
+def wait_game_ms(driver, ms, timeout=30):
+    end = time.monotonic() + timeout
+    while game_ms(driver) < ms:
+        if time.monotonic() > end:
+            raise TimeoutError("the game clock did not reach %d ms" % ms)
+        time.sleep(0.02)
+
+
+def replay_record(binary, build, work, state):
+    """Replays the page's record natively headless; (exit code, trace, problems)."""
+    import re
+    os.makedirs(work, exist_ok=True)
+    record_path = os.path.join(work, "record.script")
+    with open(record_path, "w") as f:
+        f.write(state["record"])
+    with open(os.path.join(work, "page.trace"), "w") as f:
+        f.write(state["trace"] or "")
+    seed = re.search(r"--seed (\d+)", state["record"])
+    if seed is None:
+        return None, "", ["the record names no seed: " + state["record"][:200]]
+    code, _ = run_native(binary, build, os.path.join(work, "replay"),
+                         ["--seed", seed.group(1), "--script", record_path, "--trace", "trace.txt"])
+    with open(os.path.join(work, "replay", "trace.txt")) as f:
+        replayed = f.read()
+    problems = []
+    if code != state["code"]:
+        problems.append("exit code %s in the page, %s in the replay" % (state["code"], code))
+    if replayed != state["trace"]:
+        problems.append("the replay's trace differs from the page's (see %s)" % work)
+    return code, replayed, problems

@@ -21,20 +21,6 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 TICK_MS, TOLERANCE_MS = 150, 10
 
 
-def game_ms(driver):
-    # The game clock follows the wall: now, less the wall's lead at the last wait.
-    return driver.execute_script("var t = window.rimblaze.timing; if (!t.length) return 0;"
-                                 "var last = t[t.length - 1]; return performance.now() - (last[1] - last[0]);")
-
-
-def wait_game_ms(driver, ms, timeout=30):
-    end = time.monotonic() + timeout
-    while game_ms(driver) < ms:
-        if time.monotonic() > end:
-            raise TimeoutError("the game clock did not reach %d ms" % ms)
-        time.sleep(0.02)
-
-
 def hold(driver, key, seconds):
     ActionChains(driver).key_down(key).perform()
     time.sleep(seconds)
@@ -43,7 +29,7 @@ def hold(driver, key, seconds):
 
 with bc.served(site) as url, bc.browser() as driver:
     driver.get(url + "?trace=1")  # no seed: the page picks one and names it in its record
-    wait_game_ms(driver, 5000)  # the splash and the growing title are over: the options ask
+    bc.wait_game_ms(driver, 5000)  # the splash and the growing title are over: the options ask
     for _ in range(5):  # every option at its default
         hold(driver, Keys.RETURN, 0.06)
         time.sleep(0.25)
@@ -51,7 +37,7 @@ with bc.served(site) as url, bc.browser() as driver:
         hold(driver, letter, 0.06)
         time.sleep(0.1)
     hold(driver, Keys.RETURN, 0.06)
-    wait_game_ms(driver, 14000)  # the court is set up and the tip-off tune has played
+    bc.wait_game_ms(driver, 14000)  # the court is set up and the tip-off tune has played
     hold(driver, Keys.ARROW_RIGHT, 0.7)
     hold(driver, Keys.CONTROL, 0.06)
     time.sleep(2.5)
@@ -66,24 +52,7 @@ with bc.served(site) as url, bc.browser() as driver:
     hold(driver, "n", 0.06)
     state = bc.wait_done(driver, 30)
 
-os.makedirs(work, exist_ok=True)
-record_path = os.path.join(work, "record.script")
-with open(record_path, "w") as f:
-    f.write(state["record"])
-with open(os.path.join(work, "page.trace"), "w") as f:
-    f.write(state["trace"] or "")
-problems = []
-seed = re.search(r"--seed (\d+)", state["record"])
-if seed is None:
-    sys.exit("the record names no seed:\n" + state["record"][:300])
-code, _ = bc.run_native(binary, build, os.path.join(work, "replay"),
-                        ["--seed", seed.group(1), "--script", record_path, "--trace", "trace.txt"])
-with open(os.path.join(work, "replay", "trace.txt")) as f:
-    replayed = f.read()
-if code != state["code"]:
-    problems.append("exit code %s in the page, %s in the replay" % (state["code"], code))
-if replayed != state["trace"]:
-    problems.append("the replay's trace differs from the page's (see %s)" % work)
+_, _, problems = bc.replay_record(binary, build, work, state)
 if "name=SEL" not in state["trace"]:
     problems.append("the typed name is not in the trace: " + state["trace"].splitlines()[0])
 presses = state["record"].count(" press ")
