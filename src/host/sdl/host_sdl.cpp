@@ -30,8 +30,9 @@
 #include "script/key_feed.h"
 
 namespace {
-constexpr std::int64_t FrameNs = 16'666'667;   // presents follow the display's usual 60 Hz
-constexpr std::int64_t PumpGapNs = 7'900'000;  // events are fetched at least every 8 ms
+constexpr std::int64_t FrameNs = 16'666'667;                // presents follow the display's usual 60 Hz
+constexpr std::int64_t FullscreenSettleNs = 1'000'000'000;  // a window's own resizes around fullscreen
+constexpr std::int64_t PumpGapNs = 7'900'000;               // events are fetched at least every 8 ms
 
 int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
 const std::uint32_t* iconArgb = nullptr;
@@ -115,6 +116,7 @@ class SdlHost final : public Host {
     openedW_ = windowW_ = w;
     openedH_ = windowH_ = h;
     fullscreen_ = options_.fullscreen;
+    if (fullscreen_) fullscreenChangedNs_ = MonotonicNs();
     SDL_StartTextInput();
     if (!numLockTold_) {
       // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
@@ -162,7 +164,11 @@ class SdlHost final : public Host {
     // this wait, it needs another look only when the window asks for one.
     // A closed window or a quit signal cuts the wait short: the game then ends from inside it.
     bool looked = false;
-    pacer_.Advance(nowMs, untilMs, [this, &looked] {
+    pacer_.Advance(nowMs, untilMs, [this, &looked, nowMs, untilMs] {
+      // The checks' virtual pad acts on the game clock as it runs, as a player's hands would.
+      if (virtualPad_)
+        virtualPad_->Play(
+            static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
       Pump();
       if (quitPending_ || QuitSignalled()) return false;
       if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
@@ -340,8 +346,10 @@ class SdlHost final : public Host {
         break;
       case SDL_WINDOWEVENT_CLOSE: quitPending_ = true; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // The size a player gave the window, not the desktop's while fullscreen.
-        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && !fullscreen_) {
+        // The size a player gave the window: not the desktop's while fullscreen, nor the sizes the
+        // window passes through on its way in or out of fullscreen.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && !fullscreen_ &&
+            MonotonicNs() - fullscreenChangedNs_ > FullscreenSettleNs) {
           windowW_ = w.data1;
           windowH_ = w.data2;
         }
@@ -354,6 +362,7 @@ class SdlHost final : public Host {
   void ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     fullscreenToggled_ = true;
+    fullscreenChangedNs_ = MonotonicNs();
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     dirty_ = true;
   }
@@ -395,6 +404,7 @@ class SdlHost final : public Host {
   bool numLockTold_ = false;
   bool fullscreen_ = false;
   bool fullscreenToggled_ = false;
+  std::int64_t fullscreenChangedNs_ = 0;
   int openedW_ = 0, openedH_ = 0, windowW_ = 0, windowH_ = 0;
   bool quitPending_ = false;
   bool quit_ = false;

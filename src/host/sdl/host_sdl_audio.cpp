@@ -1,11 +1,28 @@
 // The speaker's sound device; the wave itself is made by SquareWave.
 #include "host/sdl/host_sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 
 #include "host/wav_writer.h"
 
+namespace {
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library SDL loads prints its own lines on stderr when there is no card; the game's one
+// line says all there is to say. Its handler is set here, in the copy SDL will load, which stays.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;  // no ALSA: nothing to quieten
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+}
+}  // namespace
+
 bool SdlSpeaker::Open() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     return false;

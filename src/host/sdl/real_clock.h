@@ -23,6 +23,8 @@ class RealPacer {
   // Sleeps until game time untilMs is due in real time, calling pump at least every 8 ms; returns early,
   // the rest of the wait cut short, as soon as pump returns false (the window closed, a quit signal).
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<bool()>& pump);
+  // The game time due at real time ns (after the first Advance).
+  std::int64_t GameMsAt(std::int64_t ns) const { return (ns - anchorNs_) / 1'000'000; }
   // Starts the deadlines afresh at the next Advance (after the game clock stood still).
   void Restart() { anchored_ = false; }
   // The real time at which game time ms is due (after the first Advance).

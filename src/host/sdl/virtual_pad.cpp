@@ -89,6 +89,8 @@ void VirtualPad::Play(std::uint32_t nowMs) {
         if (joystick_ != nullptr) SDL_JoystickSetVirtualAxis(joystick_, step.index, static_cast<Sint16>(step.value));
         break;
     }
+    // Each step becomes its event now: a press and its release due together must not cancel out.
+    SDL_JoystickUpdate();
   }
 }
 

@@ -13,7 +13,7 @@
 class VirtualPad {
  public:
   VirtualPad(const std::string& text, const std::string& name);
-  // Does what is due by game time nowMs; the events follow at the next poll.
+  // Does what is due by game time nowMs, each step's event queued at once.
   void Play(std::uint32_t nowMs);
   bool Empty() const { return steps_.empty(); }
   ~VirtualPad();
