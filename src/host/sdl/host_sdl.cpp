@@ -96,6 +96,12 @@ class SdlHost final : public Host {
     }
     WatchX11Connection(&DisplayLost);
     int w = options_.windowW, h = options_.windowH;
+    if (w > 0 && h > 0 && !FitsTheDesktop(w, h)) {
+      // A size from the settings larger than the desktop is dropped like a scale too large: by the scale.
+      std::fprintf(stderr, "rimblaze: window size %dx%d does not fit the desktop; the window is sized by its scale\n",
+                   w, h);
+      w = h = 0;
+    }
     if (w <= 0 || h <= 0) {
       const int scale = WindowScale(options_.aspect ? PageRows : height);
       WindowSizeFor(scale, height, options_.aspect, w, h);
@@ -235,6 +241,13 @@ class SdlHost final : public Host {
     const int byWidth = usable.w / ScreenWidth;
     const int byHeight = (usable.h - 48) / height;  // room for the title bar
     return std::max(1, std::min(byWidth, byHeight));
+  }
+
+  // True when a window of w x h fits the desktop's free area (or the desktop cannot be asked).
+  static bool FitsTheDesktop(int w, int h) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return true;
+    return w <= usable.w && h <= usable.h;
   }
 
   // The scale asked for, or the largest that fits; one that would not fit the desktop is brought down to
