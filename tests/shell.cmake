@@ -1,11 +1,12 @@
-# The program run whole in a real window under a virtual X display (xvfb-run): the smoke test,
+# The program run whole in a real window under a virtual X display (xvfb-run): the smoke test, the
+# window's shape and settings, a gamepad session, the pause while away,
 # record and replay, the quit signal, the window's icon, the lost display and the scale. Skipped (code 77) where
 # xvfb-run or xdotool is missing.
 # The window manager's close button, for the checks that close the window.
 add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/shell/tools/close_window.cpp)
 target_link_libraries(close_window PRIVATE PkgConfig::X11)
 set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-foreach(check window_smoke record_replay quit_signal window_icon display_loss window_scale window_settings gamepad_session)
+foreach(check window_smoke record_replay quit_signal window_icon display_loss window_scale window_settings gamepad_session pause_unfocused)
   add_test(NAME shell_${check}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/${check}.sh $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
             ${CMAKE_BINARY_DIR}/artifacts/shell_${check})

@@ -3,10 +3,13 @@
 // is repainted and reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "host/png_capture.h"
 #include "host/sdl/frame_painter.h"
 #include "machine/graph.h"
+#include "test_support.h"
 
 namespace {
 std::array<std::uint32_t, 16> Colours() {
@@ -130,4 +133,36 @@ TEST(FramePainter, ANewBackgroundColourRepaintsEverything) {
   EXPECT_EQ(changed[0].w, 640);
   EXPECT_EQ(changed[0].h, 480);
   EXPECT_EQ(At(painter, 320, 240), colours[0]);
+}
+
+TEST(FramePainter, AnEgaSquareShowsSquareAtFourToThree) {
+  // 140 x 102 pixels of the 640x350 mode are a square on its 4:3 monitor (102 * 480 / 350 = 140):
+  // the kernel draws it, the painter shows it in a window of another shape, filled.
+  StartHeadless();
+  SetGraphMode(ModeEgaHi);
+  SetFillStyle(1, 14);
+  Bar(250, 124, 389, 225);
+  SetColor(15);
+  SetTextStyle(1, 0, 4);
+  OutTextXY(180, 20, "RimBlaze at 4:3");
+  FramePainter painter;
+  painter.SetOutput(1100, 700, FrameShape{true, true});
+  std::vector<PixelRect> changed;
+  painter.Paint(PagePixels(VisualPage()), ScreenHeight(), Colours(), changed);
+  ASSERT_TRUE(WriteArgbPng(ArtifactPath("ega_at_4_3_filled.png"), painter.Width(), painter.Height(), painter.Pixels()));
+  StopHeadless();
+  const PixelRect pic = painter.Picture();
+  EXPECT_EQ(pic.h, 700);
+  EXPECT_EQ(pic.w, 933);  // 700 * 4 / 3
+  const std::uint32_t yellow = 0xFF000000u | PaletteRgb(14);
+  int left = painter.Width(), right = -1, top = painter.Height(), bottom = -1;
+  for (int y = 0; y < painter.Height(); ++y)
+    for (int x = 0; x < painter.Width(); ++x)
+      if (At(painter, x, y) == yellow) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  const int w = right - left + 1, h = bottom - top + 1;
+  EXPECT_NEAR(static_cast<double>(w) / h, 1.0, 0.02) << w << "x" << h;
+  EXPECT_NEAR(w, 140 * 933 / 640, 3);
 }

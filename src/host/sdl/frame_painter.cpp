@@ -31,8 +31,14 @@ PixelRect PlacePicture(int outW, int outH, int srcH, const FrameShape& shape) {
     r.w = ScreenWidth * whole;
     r.h = shownH * whole;
   } else {
-    r.w = std::min(outW, static_cast<int>(static_cast<std::int64_t>(outH) * ScreenWidth / shownH));
-    r.h = static_cast<int>(static_cast<std::int64_t>(r.w) * shownH / ScreenWidth);
+    // The side that limits is filled whole; the other follows the shape.
+    if (static_cast<std::int64_t>(outW) * shownH <= static_cast<std::int64_t>(outH) * ScreenWidth) {
+      r.w = outW;
+      r.h = static_cast<int>(static_cast<std::int64_t>(outW) * shownH / ScreenWidth);
+    } else {
+      r.h = outH;
+      r.w = static_cast<int>(static_cast<std::int64_t>(outH) * ScreenWidth / shownH);
+    }
   }
   r.w = std::max(r.w, 1);
   r.h = std::max(r.h, 1);
