@@ -16,14 +16,24 @@ if [ "$(id -u)" = 0 ]; then
   if ! id -u "$user" >/dev/null 2>&1; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null 2>&1 ||
       { echo "cannot make the ordinary user $user (useradd failed)"; exit 77; }
-    trap 'userdel "$user" 2>/dev/null' EXIT  # the user made here goes again
+    made_user=$user  # the user made here goes again at the end
   fi
   runner=(runuser -u "$user" --)
 fi
 as_user() { "${runner[@]}" "$@"; }
 
+# The cases play in a fresh folder under /tmp, which the ordinary user can reach wherever the build
+# folder is (a checkout in a folder only root may enter, say); WORK_DIR gets a copy of what they left.
 rm -rf "$work" && mkdir -p "$work" || exit 1
+keep=$work
+work=$(mktemp -d "${TMPDIR:-/tmp}/rimblaze-rewrite.XXXXXX") || exit 1
 chmod 755 "$work"
+finish() {
+  cp -a "$work/." "$keep/" 2>/dev/null
+  rm -rf "$work"
+  [ -n "${made_user:-}" ] && userdel "$made_user" 2>/dev/null
+}
+trap finish EXIT
 # The game, its pictures and the keys, where the ordinary user may read them.
 mkdir -p "$work/game" && cp "$binary" "$build/court.scn" "$build/dunk.scn" "$work/game/" || exit 1
 chmod -R a+rX "$work/game"
