@@ -21,6 +21,10 @@ void SquareWave::Render(float* out, int count, int rate) {
   // A new frequency starts at once; silence fades out the tone last heard.
   if (target > 0.0) hz_ = target;
   const float goal = target > 0.0 ? 1.0f : 0.0f;
+  if (goal == 0.0f && level_ <= 0.0f) {  // silence, the fade done: nothing to work out
+    for (int i = 0; i < count; ++i) out[i] = 0.0f;
+    return;
+  }
   const auto step = static_cast<float>(1000.0 / (RampMs * rate));
   const float loudness = Volume * gain_.load(std::memory_order_relaxed);
   for (int i = 0; i < count; ++i) {
