@@ -30,10 +30,20 @@ wait $game
 echo $? > code.txt
 RUN
 chmod +x run.sh
+printf '500 quit\n' > quit.txt
+# All the games under one virtual display (each xvfb-run is one more chance of its clean-up failing); the
+# game's own codes are kept in files.
+cat > all.sh <<'ALL'
+#!/bin/bash
+for how in TERM HUP close; do (./run.sh "$how" "$@"); done
+"$1" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt
+echo $? > full_code.txt
+ALL
+chmod +x all.sh
+SDL_AUDIODRIVER=dummy timeout 90 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ./all.sh "$binary" "$build/close_window"
 fail=0
 for how in TERM HUP close; do
-  SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ./run.sh "$how" "$binary" "$build/close_window"
   code=$(cat "$how/code.txt" 2>/dev/null || echo none) took=$(cat "$how/took.txt" 2>/dev/null || echo none)
   echo "$how: ended with $code, $took ms after it was sent"
   [ "$code" == 0 ] || { echo "$how: ended with $code"; fail=1; }
@@ -45,11 +55,6 @@ for how in TERM HUP close; do
   data=$(od -An -tu4 -j40 -N4 "$how/sound.wav" 2>/dev/null | tr -d ' ')
   [ "$size" -gt 44 ] && [ "$data" == $((size - 44)) ] || { echo "$how: WAV of $size bytes says $data"; fail=1; }
 done
-printf '500 quit\n' > quit.txt
-# The game's own code is kept in a file: xvfb-run's own code can be about its clean-up.
-printf '#!/bin/bash\n"$@" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt\necho $? > full_code.txt\n' \
-  > full.sh && chmod +x full.sh
-SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./full.sh "$binary"
 code=$(cat full_code.txt 2>/dev/null || echo none)
 echo "a record on /dev/full: code $code, $(cat full_stderr.txt)"
 [ "$code" == 1 ] || fail=1
