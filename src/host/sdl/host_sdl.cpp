@@ -26,6 +26,7 @@
 #include "machine/files.h"
 #include "machine/graph.h"
 #include "machine/output_file.h"
+#include "machine/printable.h"
 #include "script/headless_script.h"
 #include "script/key_feed.h"
 
@@ -289,7 +290,7 @@ class SdlHost final : public Host {
       values.emplace_back("window_size", std::to_string(windowW_) + "x" + std::to_string(windowH_));
     if (values.empty() || options_.settingsPath.empty()) return;
     if (!SaveSettingsFile(options_.settingsPath, values))
-      std::fprintf(stderr, "rimblaze: cannot write %s\n", options_.settingsPath.c_str());
+      std::fprintf(stderr, "rimblaze: cannot write %s\n", PrintablePath(options_.settingsPath).c_str());
     fullscreenToggled_ = false;
     openedW_ = windowW_;
     openedH_ = windowH_;

@@ -17,7 +17,7 @@ struct SdlOptions {
   bool muteUnfocused = false;    // silent while another window has the keyboard
   bool pauseUnfocused = false;   // the game clock stops while another window has the keyboard
   std::string settingsPath;      // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
-  std::string recordPath;        // write the session as a script (press, release, quit) here; empty: none
+  std::string recordPath;        // write the session as a script (press, release, char, quit) here; empty: none
   std::string scriptText;        // script events played into the window beside the live keys
   std::string scriptName;        // empty: no script; else the script's file, which quits once it has run out
   std::string wavPath;           // render the speaker into this WAV file in game time; empty: none
