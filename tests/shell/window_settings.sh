@@ -33,7 +33,7 @@ fail=0
 check() {
   local name=$1 action=$2 size=$3
   shift 3
-  SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  SDL_AUDIODRIVER=${audio:-dummy} timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ./run.sh "$name" "$action" "$binary" "$@"
   echo "$name: a window of $(cat "size_$name.txt"), code $(cat "code_$name.txt")"
   [ "$(cat "size_$name.txt")" == "$size" ] || { echo "$name: expected $size"; fail=1; }
@@ -75,4 +75,11 @@ check resized_again none 1000x750
 grep -qx '# my settings' "$conf" && grep -qx 'shader = crt' "$conf" && grep -qx 'scale = 1' "$conf" ||
   { echo "the file lost lines:"; cat "$conf"; fail=1; }
 check resized_but_scaled none 1280x960 --scale 2
+
+# The sound card through ALSA: where there is none, one line of the game's own and none of the
+# sound library's.
+rm -f "$conf"
+audio=alsa check alsa none 640x480 --scale 1
+grep -q '^ALSA lib' stderr_alsa.txt && { echo "the sound library printed its own lines:"; cat stderr_alsa.txt; fail=1; }
+[ "$(grep -c . stderr_alsa.txt)" -le 1 ] || { echo "more than one line on stderr:"; cat stderr_alsa.txt; fail=1; }
 exit $fail
