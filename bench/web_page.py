@@ -23,19 +23,30 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def chromium_processes(kind):
-    found = []
+def chromium_processes(root, kind):
+    """The processes of this browser only (descendants of its driver) of a --type, such as renderer."""
+    parent = {}
     for name in os.listdir("/proc"):
-        if not name.isdigit():
+        if name.isdigit():
+            try:
+                with open("/proc/%s/stat" % name) as f:
+                    parent[int(name)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                pass
+    found = []
+    for pid in parent:
+        ancestor = pid
+        while ancestor in parent and ancestor != root and ancestor > 1:
+            ancestor = parent[ancestor]
+        if ancestor != root:
             continue
         try:
-            with open("/proc/%s/cmdline" % name, "rb") as f:
-                cmdline = f.read()  # Chromium rewrites its own: the arguments may be one string
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ") + b" "  # Chromium may rewrite its own as one string
         except OSError:
             continue
-        if b"chrom" in cmdline.split(b" ")[0] and b"--type=" + kind + b" " in cmdline.replace(b"\0", b" ") + b" " \
-                and b"--top-chrome-webui" not in cmdline:
-            found.append(int(name))
+        if b"--type=" + kind + b" " in cmdline and b"--top-chrome-webui" not in cmdline:
+            found.append(pid)
     return found
 
 
@@ -50,7 +61,8 @@ with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
     while driver.execute_script("var t = window.rimblaze.timing; return t.length ? t[t.length - 1][0] : 0") \
             < MEASURE_FROM_MS:
         time.sleep(0.1)
-    renderers, gpus = chromium_processes(b"renderer"), chromium_processes(b"gpu-process")
+    root = driver.service.process.pid
+    renderers, gpus = chromium_processes(root, b"renderer"), chromium_processes(root, b"gpu-process")
     before = {pid: cpu_ticks(pid) for pid in renderers + gpus}
     start = time.monotonic()
     time.sleep(MEASURE_S)

@@ -55,6 +55,9 @@ with bc.served(site) as url, bc.browser() as driver:
 _, _, problems = bc.replay_record(binary, build, work, state)
 if "name=SEL" not in state["trace"]:
     problems.append("the typed name is not in the trace: " + state["trace"].splitlines()[0])
+# Sound on (the default): the first key started Web Audio, and the tip-off tune and the bounces sounded.
+if state["audio"] != "running" or state["tones"] < 20:
+    problems.append("the speaker: audio %r, %d tones" % (state["audio"], state["tones"]))
 presses = state["record"].count(" press ")
 if presses < 15:
     problems.append("only %d presses recorded" % presses)
@@ -71,7 +74,8 @@ else:
     print("ticks: %d measured, median %.1f ms, worst %.1f ms" % (len(lengths), statistics.median(lengths), worst))
     if abs(worst - TICK_MS) > TOLERANCE_MS:
         problems.append("a tick took %.1f ms of wall time" % worst)
-print("live session: %d presses recorded, %d trace lines" % (presses, len(state["trace"].splitlines())))
+print("live session: %d presses recorded, %d trace lines, %d tones through Web Audio" %
+      (presses, len(state["trace"].splitlines()), state["tones"]))
 for p in problems:
     print("  " + p)
 sys.exit(1 if problems else 0)

@@ -10,7 +10,8 @@
   // desynchronized: the canvas goes to the screen without waiting on the page's other layers, which
   // halves what each changed frame costs the browser.
   var ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
-  var state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: ''};
+  var state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: '',
+                                  audio: null, tones: 0};  // the sound's state and the tones it sounded
 
   // --- The screen: 640 pixels wide, shown at 4:3 whatever the mode's height, scaled by whole numbers.
   function layout() {
@@ -79,6 +80,8 @@
   function speaker(hz) {
     lastHz = hz;
     if (audio === null) return;
+    if (hz > 0) state.tones++;
+    state.audio = audio.state;
     var t = audio.currentTime;
     if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
     gain.gain.setTargetAtTime(hz > 0 ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
@@ -212,7 +215,11 @@
       draw: draw,
       shot: function(file) { state.shots.push({file: file, png: canvas.toDataURL('image/png')}); },
       speaker: speaker,
-      timing: function(gameMs, wallMs) { state.timing.push([gameMs, wallMs]); },
+      timing: function(gameMs, wallMs) {
+        // The last few minutes are enough for the checks and the bench; memory stays flat.
+        if (state.timing.length >= 20000) state.timing.splice(0, 10000);
+        state.timing.push([gameMs, wallMs]);
+      },
       record: function(text) { state.record = text; },
       finish: finish,
     },
