@@ -29,13 +29,18 @@ def hold(driver, key, seconds):
 
 with bc.served(site) as url, bc.browser() as driver:
     driver.get(url + "?trace=1")  # no seed: the page picks one and names it in its record
+    # What the page did with the keys that would scroll it or go back: listened to after its own handler.
+    driver.execute_script("window.unprevented = []; window.addEventListener('keydown', function(e) {"
+                          "  if (!e.defaultPrevented) window.unprevented.push(e.code); });")
     bc.wait_game_ms(driver, 5000)  # the splash and the growing title are over: the options ask
     for _ in range(5):  # every option at its default
         hold(driver, Keys.RETURN, 0.06)
         time.sleep(0.25)
-    for letter in "sel":
+    for letter in "selx":
         hold(driver, letter, 0.06)
         time.sleep(0.1)
+    hold(driver, Keys.BACKSPACE, 0.06)  # the slip taken back
+    time.sleep(0.1)
     hold(driver, Keys.RETURN, 0.06)
     bc.wait_game_ms(driver, 14000)  # the court is set up and the tip-off tune has played
     hold(driver, Keys.ARROW_RIGHT, 0.7)
@@ -44,6 +49,7 @@ with bc.served(site) as url, bc.browser() as driver:
     hold(driver, Keys.ARROW_LEFT, 0.5)
     hold(driver, Keys.ARROW_UP, 0.9)
     hold(driver, Keys.RETURN, 0.06)
+    hold(driver, Keys.SPACE, 0.06)  # no key of the match: nothing happens, and the page does not scroll
     time.sleep(3.0)
     for key, seconds in ((Keys.ARROW_UP, 1.0), (Keys.ARROW_RIGHT, 1.5), (Keys.ARROW_DOWN, 1.0), (Keys.ARROW_LEFT, 1.0)):
         hold(driver, key, seconds)
@@ -51,6 +57,7 @@ with bc.served(site) as url, bc.browser() as driver:
     time.sleep(1.0)
     hold(driver, "n", 0.06)
     state = bc.wait_done(driver, 30)
+    unprevented = driver.execute_script("return window.unprevented")
 
 _, _, problems = bc.replay_record(binary, build, work, state)
 if "name=SEL" not in state["trace"]:
@@ -58,6 +65,12 @@ if "name=SEL" not in state["trace"]:
 # Sound on (the default): the first key started Web Audio, and the tip-off tune and the bounces sounded.
 if state["audio"] != "running" or state["tones"] < 20:
     problems.append("the speaker: audio %r, %d tones" % (state["audio"], state["tones"]))
+page_keys = {"ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space", "Backspace", "Enter"}
+if page_keys & set(unprevented):
+    problems.append("the page's own reaction was left to %s" % sorted(page_keys & set(unprevented)))
+for key in ("press Backspace", "press Space"):
+    if key not in state["record"]:
+        problems.append("the record holds no %r" % key)
 presses = state["record"].count(" press ")
 if presses < 15:
     problems.append("only %d presses recorded" % presses)
