@@ -1,5 +1,5 @@
 // The window's speaker wave: the right pitch, no click when a tone starts or stops, and a change
-// heard at once, within one block of the 192 samples the audio callback renders at a time.
+// heard at once, within one block of the 384 samples the audio callback renders at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -31,7 +31,7 @@ bool SdlSpeaker::Open() {
   want.freq = SpeakerRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 192;
+  want.samples = 384;
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

@@ -1,6 +1,6 @@
 // The speaker through the sound card: the square wave rendered in the audio callback, in blocks of
-// 192 samples at 48 kHz, so that a change of frequency is heard within 4 ms while the audio thread
-// wakes only 250 times a second.
+// 384 samples at 48 kHz, so that a change of frequency is heard within 8 ms (the game's shortest
+// step is 13 ms) while the audio thread wakes only 125 times a second, as the window's own events.
 #pragma once
 #include <SDL.h>
 
