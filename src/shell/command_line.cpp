@@ -171,13 +171,16 @@ std::string UsageText() {
          "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
          "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
          "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
-         "  --scale N|fill     window at N times the screen (default: the largest that fits);\n"
+         "  --scale N|fill     window at N times the screen (default: as you left it, else the\n"
+         "                     settings file's, else the largest that fits);\n"
          "                     fill: the picture as large as the window allows\n"
          "  --aspect on|off    the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
          "                     or with square pixels (off)\n"
          "  --volume N         the speaker's loudness, 0 to 100 (default 100)\n"
          "  --help             this text\n"
-         "  --version          the version\n";
+         "  --version          the version\n"
+         "\n"
+         "The window's settings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf (see rimblaze(6)).\n";
 }
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
