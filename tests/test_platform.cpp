@@ -1,12 +1,9 @@
 // The machine's services under the game: random stream, speaker, clock, script reader, run-time stop,
 // exit procs, files and the WAV rendering.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -296,16 +293,12 @@ TEST(Files, FailedRewriteStopsWithTheOldFileIntact) {
   const fs::path dir = Scratch("rewrite_fail");
   const std::string name = (dir / "player").string();
   RewriteTextFile(name, "OLD");
-  // A file size limit of nothing makes the new file's write fail, as a full disk would.
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit none = before;
-  none.rlim_cur = 0;
-  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-  const int code = HaltCode([&] { RewriteTextFile(name, "NEW"); });  // its report goes to stderr as it is
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldSignal);
+  int code = 0;
+  {
+    NoRoomToWrite full;  // the new file's write fails, as on a full disk
+    ASSERT_TRUE(full.ok());
+    code = HaltCode([&] { RewriteTextFile(name, "NEW"); });  // its report goes to stderr as it is
+  }
   EXPECT_EQ(code, ErrWriteFault);
   EXPECT_EQ(Slurp(name), "OLD");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"player"}) << "the half-written file is gone";

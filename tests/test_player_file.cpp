@@ -2,11 +2,9 @@
 // and that a missing file or a failed write never costs the player the name.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -139,20 +137,16 @@ TEST_F(PlayerFileTest, AFailedWriteStopsTheProgramWithTheOldNameIntact) {
   // The new name is written beside the old file first; a file size limit of nothing makes that write
   // fail, as a full disk would.
   Start(Options() + Line(0, "type NEW") + Line(300, "tap Enter"));
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit none = before;
-  none.rlim_cur = 0;
-  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
   int code = 0;
-  try {
-    RunTitle();
-  } catch (const ProgramHalt& halt) {
-    code = halt.code;
+  {
+    NoRoomToWrite full;
+    ASSERT_TRUE(full.ok());
+    try {
+      RunTitle();
+    } catch (const ProgramHalt& halt) {
+      code = halt.code;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldSignal);
   EXPECT_EQ(code, ErrWriteFault) << "the failed write stops the program";
   EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "OLD");
   EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"dunk.scn", "player"})) << "the half-written file is gone";

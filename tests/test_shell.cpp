@@ -36,8 +36,6 @@ class PromptTest : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
     StartHeadless(script);
-    ClearTypeAhead();
-    ConsoleSetNumLock(false);
     InstallKeyboard();
   }
   void TearDown() override {

@@ -1,5 +1,8 @@
 // Shared test set-up: the headless host in the 640x480 mode with a fixed seed and a script.
 #pragma once
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,3 +19,19 @@ void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed);
 void StopHeadless();
 // Where tests put PNGs and other artefacts for a person to look at (created on demand).
 std::string ArtifactPath(const std::string& fileName);
+
+// While it lives no file may grow (a file size limit of nothing, SIGXFSZ ignored), so every write fails
+// as it would on a full disk. ok() tells whether the limit could be set.
+class NoRoomToWrite {
+ public:
+  NoRoomToWrite();
+  ~NoRoomToWrite();
+  NoRoomToWrite(const NoRoomToWrite&) = delete;
+  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit before_{};
+  void (*oldSignal_)(int) = SIG_ERR;
+  bool ok_ = false;
+};

@@ -17,8 +17,6 @@ class TypedRecord : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
     StartHeadless(script);
-    ClearTypeAhead();
-    ConsoleSetNumLock(false);
     InstallKeyboard();
   }
   // Every character the console holds after the script ran until untilMs with the hook removed.
@@ -30,11 +28,7 @@ class TypedRecord : public ::testing::Test {
     InstallKeyboard();
     return typed;
   }
-  void TearDown() override {
-    StopHeadless();
-    ClearTypeAhead();
-    ConsoleSetNumLock(false);
-  }
+  void TearDown() override { StopHeadless(); }
 };
 }  // namespace
 
