@@ -35,9 +35,9 @@ wait $game
 echo $? > code.txt
 PLAY
 chmod +x play.sh
-SDL_AUDIODRIVER=dummy timeout 170 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
+in_window 170 ./play.sh "$binary"
 fail=0
-[ "$(cat code.txt 2>/dev/null)" == "0" ] || { echo "window run ended with $(cat code.txt 2>/dev/null)"; cat stderr.txt; fail=1; }
+ended_well || fail=1
 grep -q 'Thanks for playing RimBlaze!' stdout.txt || { echo "no farewell in the window"; fail=1; }
 [ "$(grep -c '^match ' window.txt)" == 2 ] || { echo "not two matches:"; grep -E '^(match|end)' window.txt; fail=1; }
 grep -q '^match playto=2 .* name=AL$' window.txt || { echo "the pad did not set Play to 2 and keep the name"; fail=1; }

@@ -37,9 +37,9 @@ wait $game
 echo $? > code.txt
 PLAY
 chmod +x play.sh
-SDL_AUDIODRIVER=dummy timeout 120 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
+in_window 120 ./play.sh "$binary"
 fail=0
-[ "$(cat code.txt 2>/dev/null)" == "0" ] || { echo "window run ended with $(cat code.txt 2>/dev/null)"; cat stderr.txt; fail=1; }
+ended_well || fail=1
 before=$(cat ticks_before.txt) after=$(cat ticks_after.txt) back=$(cat ticks_back.txt)
 echo "game-clock pictures: $before when the window lost the keyboard, $after 2.5 s later, $back 2 s after it came back"
 [ "$before" -gt 0 ] || { echo "no picture before the pause"; fail=1; }

@@ -40,7 +40,7 @@ for how in TERM HUP close; do (./run.sh "$how" "$@"); done
 echo $? > full_code.txt
 ALL
 chmod +x all.sh
-SDL_AUDIODRIVER=dummy timeout 90 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+in_window 90 \
   ./all.sh "$binary" "$build/close_window"
 fail=0
 for how in TERM HUP close; do

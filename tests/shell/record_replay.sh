@@ -28,9 +28,9 @@ wait $game
 echo $? > code.txt
 PLAY
 chmod +x play.sh
-SDL_AUDIODRIVER=dummy timeout 120 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "$binary"
+in_window 120 ./play.sh "$binary"
 fail=0
-[ "$(cat code.txt 2>/dev/null)" == "0" ] || { echo "window run ended with $(cat code.txt 2>/dev/null)"; cat stderr.txt; fail=1; }
+ended_well || fail=1
 grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }
 grep -q '^tick ' window.txt || { echo "the window run played no tick"; fail=1; }
 printf 'AL' > player

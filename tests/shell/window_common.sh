@@ -11,3 +11,19 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
 # The window's settings of whoever runs the checks (a window size, a scale) must not change what they see.
 export XDG_CONFIG_HOME="$work/config"
+
+# in_window SECONDS COMMAND...: runs COMMAND under a virtual X display of its own (1280x1024, SDL's dummy
+# sound driver unless SDL_AUDIODRIVER names another), with the game's window environment, for SECONDS at most.
+in_window() {
+  local seconds=$1
+  shift
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout "$seconds" "${window_env[@]}" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+# ended_well: true when the window run wrote exit code 0 to code.txt; otherwise says how it ended.
+ended_well() {
+  [ "$(cat code.txt 2>/dev/null)" == "0" ] && return 0
+  echo "window run ended with $(cat code.txt 2>/dev/null)"
+  cat stderr.txt
+  return 1
+}

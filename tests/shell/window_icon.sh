@@ -15,7 +15,7 @@ kill -TERM $game
 wait $game
 RUN
 chmod +x run.sh
-SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./run.sh "$binary"
+in_window 60 ./run.sh "$binary"
 # The property: width, height, then the pixels as 0xAARRGGBB numbers.
 sed "s/^[^=]*=//" icon.txt | tr -c "0-9\n" " " | tr -s " " "\n" | grep -v "^$" > shown.txt
 { echo 64; echo 64; grep -o '0x[0-9A-F]*u' "$build/generated/window_icon.cpp" | tr -d u | while read -r hex; do echo $((hex)); done; } > drawn.txt

@@ -24,7 +24,7 @@ chmod +x run.sh
 fail=0
 for case in "16 1280x960 1" "2 1280x960 0" "1 640x480 0"; do
   read -r scale size lines <<<"$case"
-  SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./run.sh "$binary" "$scale"
+  in_window 60 ./run.sh "$binary" "$scale"
   echo "--scale $scale: a window of $(cat "size$scale.txt"), code $(cat "code$scale.txt")"
   [ "$(cat "size$scale.txt")" == "$size" ] || { echo "--scale $scale: expected $size"; fail=1; }
   [ "$(cat "code$scale.txt")" == 0 ] || fail=1
@@ -34,7 +34,7 @@ grep -qx "rimblaze: scale 16 does not fit the desktop; the window is at scale 2"
   { echo "no line naming the clamped scale"; fail=1; }
 # A window size kept in the settings file that is larger than the desktop is dropped the same way.
 mkdir -p "$XDG_CONFIG_HOME/rimblaze" && printf 'window_size = 10240x7680\n' > "$XDG_CONFIG_HOME/rimblaze/rimblaze.conf"
-SDL_AUDIODRIVER=dummy timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ./run.sh "$binary" 0
+in_window 60 ./run.sh "$binary" 0
 echo "window_size 10240x7680 in the settings: a window of $(cat size0.txt), code $(cat code0.txt)"
 [ "$(cat size0.txt)" == 1280x960 ] || fail=1
 grep -qx "rimblaze: window size 10240x7680 does not fit the desktop; the window is sized by its scale" stderr0.txt ||

@@ -33,7 +33,7 @@ fail=0
 check() {
   local name=$1 action=$2 size=$3
   shift 3
-  SDL_AUDIODRIVER=${audio:-dummy} timeout 60 "${window_env[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  SDL_AUDIODRIVER=${audio:-dummy} in_window 60 \
     ./run.sh "$name" "$action" "$binary" "$@"
   echo "$name: a window of $(cat "size_$name.txt"), code $(cat "code_$name.txt")"
   [ "$(cat "size_$name.txt")" == "$size" ] || { echo "$name: expected $size"; fail=1; }
