@@ -48,7 +48,8 @@ std::string LinkTarget(const std::string& name) {
   FileStop(ELOOP, ErrWriteFault, "cannot write", name);
 }
 
-// Writes all of text to fd, flushes it to disk and closes it; 0, or the errno of the first failure.
+}  // namespace
+
 int WriteAndClose(int fd, const std::string& text) {
   int err = 0;
   std::size_t done = 0;
@@ -58,6 +59,7 @@ int WriteAndClose(int fd, const std::string& text) {
       if (errno != EINTR) err = errno;
       continue;
     }
+    if (wrote == 0) err = EIO;  // no progress at all would loop for ever
     done += static_cast<std::size_t>(wrote);
   }
   if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -65,6 +67,7 @@ int WriteAndClose(int fd, const std::string& text) {
   return err;
 }
 
+namespace {
 // Flushes the folder's entries to disk, so that a file made or renamed in it is there after a crash;
 // 0 or the errno. A folder that cannot be opened or flushed as such is left to the system.
 int SyncFolder(const std::string& folder) {

@@ -3,6 +3,12 @@
 
 #include <cstdio>
 
+void AppendHexByte(std::string& out, unsigned char byte) {
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+  out += hex;
+}
+
 std::string Printable(std::string_view text, std::size_t longest) {
   const bool cut = text.size() > longest;
   if (cut) text = text.substr(0, longest);
@@ -13,9 +19,7 @@ std::string Printable(std::string_view text, std::size_t longest) {
     if (c >= 0x20 && c <= 0x7E) {
       out += static_cast<char>(c);
     } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
+      AppendHexByte(out, c);
     }
   }
   if (cut) out += "...";

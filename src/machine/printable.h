@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// Appends the byte as \xNN (two capital hex digits): how every message and the trace show a byte that
+// may not stand as it is.
+void AppendHexByte(std::string& out, unsigned char byte);
 // The text with every byte outside printable ASCII (space to '~') written as \xNN, cut after longest bytes
 // of the input with "..." behind.
 std::string Printable(std::string_view text, std::size_t longest = 64);

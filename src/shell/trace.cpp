@@ -1,10 +1,9 @@
 // The trace file: what happened in a match, one line per event, for replays and tests.
 #include "shell/trace.h"
 
-#include <cstdio>
-
 #include "machine/clock.h"
 #include "machine/output_file.h"
+#include "machine/printable.h"
 #include "shell/match_state.h"
 
 namespace {
@@ -38,9 +37,7 @@ std::string TraceEscape(std::string_view value) {
     if (c == '\\') {
       out += "\\\\";
     } else if (c < '!' || c > '~') {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
+      AppendHexByte(out, c);
     } else {
       out += static_cast<char>(c);
     }

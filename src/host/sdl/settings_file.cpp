@@ -201,15 +201,7 @@ bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::
   std::string temp = target.substr(0, target.find_last_of('/') + 1) + ".rimblaze.conf.XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  std::size_t written = 0;
-  while (written < fresh.size()) {
-    const ssize_t n = ::write(fd, fresh.data() + written, fresh.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const bool ok = written == fresh.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (WriteAndClose(fd, fresh) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
