@@ -22,8 +22,6 @@ class WavWriter {
       : rate_(static_cast<std::uint64_t>(sampleRate)), maxSamples_(maxDataBytes / 2u) {}
   // The loudness, 0 to 100, as the window's speaker is set.
   void SetVolume(int percent) { wave_.SetVolume(percent); }
-  // The rate of the samples; set before Open (the sound card's, once it is open).
-  void SetRate(int sampleRate) { rate_ = static_cast<std::uint64_t>(sampleRate); }
   // Creates the file and writes its header (sizes filled in at Close); false when it cannot be created.
   bool Open(const std::string& path);
   // "cannot create WAV file FILE: reason".

@@ -71,8 +71,6 @@ void ConsoleSetNumLock(bool on) {
   lockPrefixSeen = false;
 }
 
-bool ConsoleNumLock() { return numLock; }
-
 void ConsoleLockByte(std::uint8_t byte) {
   if (byte == 0xE0) {
     lockPrefixSeen = true;

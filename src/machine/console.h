@@ -22,8 +22,6 @@ void ConsoleKeyByte(std::uint8_t byte);
 void ConsoleTypedChar(std::uint8_t ch);
 // Tells the translator whether Num Lock is on (the keypad then types digits).
 void ConsoleSetNumLock(bool on);
-// True while Num Lock is on.
-bool ConsoleNumLock();
 // Takes one set 1 byte for the lock keys, whichever handler is installed: a Num Lock going down
 // (not its typematic repeats) turns Num Lock over. The keyboard line calls it for every byte.
 void ConsoleLockByte(std::uint8_t byte);

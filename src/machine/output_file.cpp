@@ -39,12 +39,6 @@ void OutputFile::WriteAt(long offset, const void* data, std::size_t bytes) {
   if (!failed_ && std::fseek(file_, 0, SEEK_END) != 0) Fail(errno);
 }
 
-void OutputFile::Flush() {
-  if (file_ == nullptr || failed_) return;
-  errno = 0;
-  if (std::fflush(file_) != 0) Fail(errno);
-}
-
 bool OutputFile::Close() {
   if (file_ == nullptr) return !failed_;
   std::FILE* file = file_;

@@ -31,8 +31,6 @@ class OutputFile {
   void Write(std::string_view text) { Write(text.data(), text.size()); }
   // Overwrites bytes at offset from the start (a header filled in at the end), then goes back to the end.
   void WriteAt(long offset, const void* data, std::size_t bytes);
-  // Hands what is buffered to the system, so that it survives an abrupt end.
-  void Flush();
   // Closes the file (flushing it); false when this or any earlier write failed. Closing twice is harmless.
   bool Close();
   // True once a write or the close failed.

@@ -19,8 +19,6 @@ class WindowPresenter {
   // Shows the page as it is now; with force (exposed, resized) the whole window, changed or not.
   // Returns true when something was put on the screen.
   bool Show(const std::uint8_t* page, int srcH, const std::array<std::uint32_t, 16>& colours, bool force);
-  // True when the window surface is used (no renderer).
-  bool UsesSurface() const { return renderer_ == nullptr && window_ != nullptr; }
   ~WindowPresenter() { Close(); }
 
  private:
