@@ -61,6 +61,23 @@ check_run() {
   [ "$data" == $((size - 44)) ] || { echo "$dir: WAV of $size bytes says $data bytes of data"; fail=1; }
 }
 
+# After the cut of game $2 (folder $1, the cut told as $3): it must end within a second, as check_run
+# expects, and leave nothing behind; the slowest end so far is kept in $longest.
+after_cut() {
+  local dir=$1 pid=$2 took
+  took=$(ended_within_a_second "$pid")
+  if [ "$took" == alive ]; then
+    echo "$dir: still running a second after $3"
+    kill -9 "$pid"
+    fail=1
+  else
+    [ "$took" -gt "$longest" ] && longest=$took
+  fi
+  wait "$pid"
+  check_run "$dir" $?
+  kill -0 "$pid" 2>/dev/null && { echo "$dir: the game is still there"; fail=1; }
+}
+
 # Cuts after $1 ms: the moments run from the splash to the prompt, with a random part.
 moments=(300 1500 3000 4800 5300 5900 6300 7000 8500 10000 12000 14500)
 servers=0
@@ -94,17 +111,7 @@ for ((i = 0; i < ${#moments[@]}; i += 4)); do
     # its first window as soon as that appears.
     win=$(DISPLAY=$shared_display timeout 10 xdotool search --sync --all --pid "${pids[k]}" --name '^RimBlaze$' | head -n 1)
     DISPLAY=$shared_display xdotool windowkill "$win"
-    took=$(ended_within_a_second "${pids[k]}")
-    if [ "$took" == alive ]; then
-      echo "${dirs[k]}: still running a second after its window was killed at ${cuts[k]} ms"
-      kill -9 "${pids[k]}"
-      fail=1
-    else
-      [ "$took" -gt "$longest" ] && longest=$took
-    fi
-    wait "${pids[k]}"
-    check_run "${dirs[k]}" $?
-    kill -0 "${pids[k]}" 2>/dev/null && { echo "${dirs[k]}: the game is still there"; fail=1; }
+    after_cut "${dirs[k]}" "${pids[k]}" "its window was killed at ${cuts[k]} ms"
   done
 done
 kill "$shared_pid"
@@ -120,17 +127,7 @@ for cut in 800 5500 9500 13000; do
   sleep "$(printf '0.%03d' $((RANDOM % 1000)))"
   sleep $((cut / 1000))
   kill -9 "$server_pid"
-  took=$(ended_within_a_second "$pid")
-  if [ "$took" == alive ]; then
-    echo "run$run: still running a second after its X server was killed"
-    kill -9 "$pid"
-    fail=1
-  else
-    [ "$took" -gt "$longest" ] && longest=$took
-  fi
-  wait "$pid"
-  check_run "run$run" $?
-  kill -0 "$pid" 2>/dev/null && { echo "run$run: the game is still there"; fail=1; }
+  after_cut "run$run" "$pid" "its X server was killed"
   wait "$server_pid" 2>/dev/null
 done
 echo "$run runs, the slowest ended ${longest} ms after the cut"

@@ -31,15 +31,9 @@ ls clock_*.png | wc -l > ticks_after.txt
 xdotool windowfocus "$win"
 sleep 2
 ls clock_*.png | wc -l > ticks_back.txt
-xdotool keydown Escape; sleep 6; xdotool keyup Escape; sleep 0.5
-xdotool key n
-wait $game
-echo $? > code.txt
 PLAY
-chmod +x play.sh
-in_window 120 ./play.sh "$binary"
 fail=0
-ended_well || fail=1
+play_live_then_leave || fail=1
 before=$(cat ticks_before.txt) after=$(cat ticks_after.txt) back=$(cat ticks_back.txt)
 echo "game-clock pictures: $before when the window lost the keyboard, $after 2.5 s later, $back 2 s after it came back"
 [ "$before" -gt 0 ] || { echo "no picture before the pause"; fail=1; }

@@ -21,16 +21,9 @@ xdotool keydown Left; sleep 0.8; xdotool keyup Left
 xdotool keydown Up; sleep 0.6; xdotool key Control_L; xdotool keyup Up
 sleep 2
 xdotool keydown Right; sleep 1.2; xdotool keyup Right
-# Esc held long enough to outlast any shot still flying (a tap during a shot is dropped).
-xdotool keydown Escape; sleep 6; xdotool keyup Escape; sleep 0.5
-xdotool key n
-wait $game
-echo $? > code.txt
 PLAY
-chmod +x play.sh
-in_window 120 ./play.sh "$binary"
 fail=0
-ended_well || fail=1
+play_live_then_leave || fail=1
 grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }
 grep -q '^tick ' window.txt || { echo "the window run played no tick"; fail=1; }
 printf 'AL' > player

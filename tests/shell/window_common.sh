@@ -27,3 +27,17 @@ ended_well() {
   cat stderr.txt
   return 1
 }
+# play_live_then_leave: finishes play.sh (a live session's keys, the game started in the background as
+# $game) by holding Esc long enough to outlast any shot still flying (a tap during a shot is dropped)
+# and answering "n", then runs it in a window of its own; true when the game ended with code 0.
+play_live_then_leave() {
+  cat >> play.sh <<'LEAVE'
+xdotool keydown Escape; sleep 6; xdotool keyup Escape; sleep 0.5
+xdotool key n
+wait $game
+echo $? > code.txt
+LEAVE
+  chmod +x play.sh
+  in_window 120 ./play.sh "$binary"
+  ended_well
+}
