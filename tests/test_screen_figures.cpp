@@ -111,19 +111,9 @@ TEST_F(ScreenFigures, TitleShowsEveryOptionRowWithItsLabelAndValue) {
   ASSERT_FALSE(shown.empty());
   SetTextStyle(2, 0, 8);
   const std::int16_t y0 = static_cast<std::int16_t>(135 + TextHeight("M") + 25);
-  auto label = [&](int row, const std::string& text) {
-    return ShownText{"the label of row " + std::to_string(row),
-                     text,
-                     0,
-                     static_cast<std::int16_t>(y0 + 40 * row),
-                     2,
-                     8,
-                     Justify::Left,
-                     Justify::Centre,
-                     Colour::LightGrey};
-  };
-  auto value = [&](int row, std::int16_t x, const std::string& text) {
-    return ShownText{"the value of row " + std::to_string(row),
+  // One text of an option row: its label at the left edge, or its value at x.
+  auto rowText = [&](const std::string& what, int row, std::int16_t x, const std::string& text, std::int16_t colour) {
+    return ShownText{"the " + what + " of row " + std::to_string(row),
                      text,
                      x,
                      static_cast<std::int16_t>(y0 + 40 * row),
@@ -131,7 +121,11 @@ TEST_F(ScreenFigures, TitleShowsEveryOptionRowWithItsLabelAndValue) {
                      8,
                      Justify::Left,
                      Justify::Centre,
-                     Colour::LightGreen};
+                     colour};
+  };
+  auto label = [&](int row, const std::string& text) { return rowText("label", row, 0, text, Colour::LightGrey); };
+  auto value = [&](int row, std::int16_t x, const std::string& text) {
+    return rowText("value", row, x, text, Colour::LightGreen);
   };
   ExpectTextsShown(shown,
                    {
