@@ -26,7 +26,7 @@ export XDG_CONFIG_HOME=$PWD/config   # no settings file of the user's shapes the
 game=$!
 ticks() { awk '{print $14 + $15}' /proc/$game/stat; }
 share() { awk -v d=$(($2 - $1)) -v hz="$(getconf CLK_TCK)" -v s="$3" 'BEGIN { printf "%.1f", 100 * d / hz / s }'; }
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 sleep 8   # past the splash and the growing title: the game now waits on "Play to"
 t1=$(ticks); sleep 10; t2=$(ticks)

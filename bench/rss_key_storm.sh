@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 binary=$1 seconds=$2
 "$binary" --record record.txt >/dev/null 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 rss() { awk '/^VmRSS/ {print $2}' /proc/$game/status; }
 keys=(Left Right Up Down Return space Control_L Left Up Right Down Return y Escape)

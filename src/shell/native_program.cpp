@@ -51,6 +51,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       options.settingsPath = SettingsPath();
       std::vector<std::string> complaints;
       const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
+      for (const BindingLine& line : file.bindings) options.bindings.Add(line, options.settingsPath, complaints);
       for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
       const bool scaleGiven = cl.scale > 0 || cl.fill;
       options.scale = scaleGiven ? cl.scale : file.scale;
@@ -64,6 +65,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       options.volume = cl.volume.value_or(file.volume);
       options.muteUnfocused = file.muteUnfocused;
       options.pauseUnfocused = file.pauseUnfocused;
+      options.mute = file.mute;
       options.recordPath = cl.recordPath;
       options.recordSeed = cl.seed.value_or(0);
       options.scriptText = scriptText;

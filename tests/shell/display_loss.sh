@@ -109,7 +109,7 @@ for ((i = 0; i < ${#moments[@]}; i += 4)); do
     until [ $(( ($(date +%s%N) - t0) / 1000000 )) -ge "${cuts[k]}" ]; do sleep 0.01; done
     # The window may not be mapped yet in the first moments: then the game is killed with the client of
     # its first window as soon as that appears.
-    win=$(DISPLAY=$shared_display timeout 10 xdotool search --sync --all --pid "${pids[k]}" --name '^RimBlaze$' | head -n 1)
+    win=$(DISPLAY=$shared_display timeout 10 xdotool search --sync --all --pid "${pids[k]}" --name '^RimBlaze' | head -n 1)
     DISPLAY=$shared_display xdotool windowkill "$win"
     after_cut "${dirs[k]}" "${pids[k]}" "its window was killed at ${cuts[k]} ms"
   done
@@ -123,7 +123,7 @@ for cut in 800 5500 9500 13000; do
   run=$((run + 1))
   start_game "run$run" "$server_display"
   pid=$game_pid
-  DISPLAY=$server_display timeout 10 xdotool search --sync --all --pid "$pid" --name '^RimBlaze$' >/dev/null
+  DISPLAY=$server_display timeout 10 xdotool search --sync --all --pid "$pid" --name '^RimBlaze' >/dev/null
   sleep "$(printf '0.%03d' $((RANDOM % 1000)))"
   sleep $((cut / 1000))
   kill -9 "$server_pid"

@@ -29,7 +29,7 @@ cat > play.sh <<'PLAY'
 #!/bin/bash
 RIMBLAZE_VIRTUAL_PAD=pad.txt "$1" --record rec.txt --trace window.txt --seed 5 >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 wait $game
 echo $? > code.txt

@@ -15,7 +15,7 @@ cat > play.sh <<'PLAY'
 #!/bin/bash
 "$1" --script clock.txt --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 xdotool windowfocus "$win" 2>/dev/null
 sleep 6

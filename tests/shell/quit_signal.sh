@@ -15,7 +15,7 @@ how=$1 binary=$2 close_window=$3
 mkdir -p "$how" && cp court.scn dunk.scn player "$how" && cd "$how" || exit 1
 "$binary" --record record.txt --trace trace.txt --wav sound.wav >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | head -1)
 sleep 0.3
 t0=$(date +%s%N)
 case $how in

@@ -11,7 +11,7 @@ cat > play.sh <<'PLAY'
 # Runs inside the virtual display: the game in its window, keys from the X test extension.
 "$1" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 sleep 6
 for i in 1 2 3 4 5; do xdotool key Return; sleep 0.3; done

@@ -9,7 +9,7 @@ cat > run.sh <<'RUN'
 #!/bin/bash
 "$1" >stdout.txt 2>stderr.txt &
 game=$!
-window=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -n 1)
+window=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -n 1)
 xprop -id "$window" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON > icon.txt
 kill -TERM $game
 wait $game

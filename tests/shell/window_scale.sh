@@ -14,7 +14,7 @@ scale=(--scale "$2")
 [ "$2" == 0 ] && scale=()
 "$1" "${scale[@]}" --script quit.txt >stdout.txt 2>"stderr$2.txt" &
 game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | head -1)
 sleep 0.3
 xdotool getwindowgeometry "$win" | sed -n 's/ *Geometry: //p' > "size$2.txt"
 wait $game

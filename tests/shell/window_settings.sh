@@ -17,7 +17,7 @@ name=$1 action=$2
 shift 2
 "$@" --script quit.txt >"stdout_$name.txt" 2>"stderr_$name.txt" &
 game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
+win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | head -1)
 sleep 0.5
 case $action in
   altenter) xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --window "$win" alt+Return; sleep 0.5 ;;

@@ -85,8 +85,29 @@ void Gamepads::Handle(const SDL_Event& event, std::vector<ScriptEvent>& out) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (Pad* pad = find(event.cbutton.which); pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
-        pad->buttons[event.cbutton.button] = event.type == SDL_CONTROLLERBUTTONDOWN;
+      if (Pad* pad = find(event.cbutton.which); pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
+        const int button = event.cbutton.button;
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (button == SDL_CONTROLLER_BUTTON_GUIDE && down) pauseAsked_ = true;
+        const int which = button == SDL_CONTROLLER_BUTTON_BACK ? 0 : button == SDL_CONTROLLER_BUTTON_START ? 1 : -1;
+        if (which >= 0) {
+          const auto w = static_cast<std::size_t>(which), other = static_cast<std::size_t>(1 - which);
+          const Uint64 now = SDL_GetTicks64();
+          const int otherButton = which == 0 ? SDL_CONTROLLER_BUTTON_START : SDL_CONTROLLER_BUTTON_BACK;
+          if (down) {
+            pad->downAt[w] = now;
+            if (pad->buttons[static_cast<std::size_t>(otherButton)] && !pad->combo) {
+              pad->combo = true;
+              pauseAsked_ = true;
+              pad->tapPending[other] = false;
+            }
+          } else if (!pad->combo && now - pad->downAt[w] < ComboGraceMs) {
+            pad->tapPending[w] = true;  // a quick press alone still counts
+          }
+        }
+        pad->buttons[static_cast<std::size_t>(button)] = down;
+        if (!pad->buttons[SDL_CONTROLLER_BUTTON_BACK] && !pad->buttons[SDL_CONTROLLER_BUTTON_START]) pad->combo = false;
+      }
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (Pad* pad = find(event.caxis.which)) {
@@ -99,12 +120,39 @@ void Gamepads::Handle(const SDL_Event& event, std::vector<ScriptEvent>& out) {
   Update(out);
 }
 
+bool Gamepads::ComboButtonCounts(Pad& pad, int which, Uint64 now) {
+  const auto w = static_cast<std::size_t>(which);
+  if (pad.tapPending[w]) {
+    pad.tapPending[w] = false;
+    return true;
+  }
+  const int button = which == 0 ? SDL_CONTROLLER_BUTTON_BACK : SDL_CONTROLLER_BUTTON_START;
+  return pad.buttons[static_cast<std::size_t>(button)] && !pad.combo && now - pad.downAt[w] >= ComboGraceMs;
+}
+
+void Gamepads::Tick(std::vector<ScriptEvent>& out) {
+  for (const Pad& pad : pads_) {
+    if (pad.tapPending[0] || pad.tapPending[1] || pad.buttons[SDL_CONTROLLER_BUTTON_BACK] ||
+        pad.buttons[SDL_CONTROLLER_BUTTON_START]) {
+      Update(out);
+      return;
+    }
+  }
+  // A tap counted at the last update is let go now.
+  if (held_[static_cast<std::size_t>(PadKey::Esc)] || held_[static_cast<std::size_t>(PadKey::Enter)]) Update(out);
+}
+
 void Gamepads::Update(std::vector<ScriptEvent>& out) {
   std::array<bool, PadKeyCount> now{};
-  for (const Pad& pad : pads_) {
+  const Uint64 ticks = SDL_GetTicks64();
+  for (Pad& pad : pads_) {
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
       const PadKey key = PadKeyOfButton(b);
-      if (pad.buttons[static_cast<std::size_t>(b)] && key != PadKey::None) now[static_cast<std::size_t>(key)] = true;
+      if (key == PadKey::None) continue;
+      bool held = pad.buttons[static_cast<std::size_t>(b)];
+      if (b == SDL_CONTROLLER_BUTTON_BACK) held = ComboButtonCounts(pad, 0, ticks);
+      if (b == SDL_CONTROLLER_BUTTON_START) held = ComboButtonCounts(pad, 1, ticks);
+      if (held) now[static_cast<std::size_t>(key)] = true;
     }
     const unsigned stick = StickArrows(pad.x, pad.y);
     for (int d = 0; d < 4; ++d)
@@ -132,6 +180,8 @@ void Gamepads::Update(std::vector<ScriptEvent>& out) {
 void Gamepads::ReleaseAll(std::vector<ScriptEvent>& out) {
   for (Pad& pad : pads_) {
     pad.buttons.fill(false);
+    pad.tapPending.fill(false);
+    pad.combo = false;
     pad.x = pad.y = 0;
   }
   Update(out);

@@ -3,6 +3,8 @@
 // (confirm, shoot, go on, "yes"), X is Ctrl (shoot), Y is Space (the statistics screen), B is N
 // (the "no" of "Play Again ?"), Back is Esc (leave the match), Start is Enter. The pad's keys enter
 // as the set 1 codes of those keys, with the characters they type, so a record holds keys only.
+// Guide, or Back and Start together, is the window's pause: Back and Start wait a moment before they
+// count alone, so that pressing both never leaves the match first.
 #pragma once
 #include <SDL.h>
 
@@ -26,10 +28,20 @@ void Set1OfPadKey(PadKey key, std::uint8_t& code, bool& extended, std::uint8_t& 
 class Gamepads {
  public:
   static constexpr int DeadZone = 12000;  // of 32767: a stick at rest, or resting a thumb, moves nothing
+  // How long Back or Start is held alone before it counts: a thumb on both lands within it.
+  static constexpr Uint64 ComboGraceMs = 120;
   // Opens the controllers already plugged in (the video system is up).
   void Open();
   // Takes one SDL event; a pad's event appends the key events it stands for to out.
   void Handle(const SDL_Event& event, std::vector<ScriptEvent>& out);
+  // Sends what Back or Start alone stands for once their moment has passed; called at every pump.
+  void Tick(std::vector<ScriptEvent>& out);
+  // True once since the last call when the pause was asked for (Guide, or Back and Start together).
+  bool TakePauseAsked() {
+    const bool asked = pauseAsked_;
+    pauseAsked_ = false;
+    return asked;
+  }
   // Lets go of every key a pad holds (the window lost the keyboard).
   void ReleaseAll(std::vector<ScriptEvent>& out);
   // Closes every controller.
@@ -42,7 +54,12 @@ class Gamepads {
     SDL_JoystickID id = -1;
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
     int x = 0, y = 0;
+    std::array<Uint64, 2> downAt{};    // when Back, Start went down
+    std::array<bool, 2> tapPending{};  // Back, Start let go within the moment: counted once
+    bool combo = false;                // Back and Start held together: neither counts until both are up
   };
+  // Whether Back (0) or Start (1) of the pad counts as held now.
+  static bool ComboButtonCounts(Pad& pad, int which, Uint64 now);
   void Add(int deviceIndex);
   void Remove(SDL_JoystickID id);
   // Compares what the pads hold now with what they held and sends the difference.
@@ -50,4 +67,5 @@ class Gamepads {
 
   std::vector<Pad> pads_;
   std::array<bool, PadKeyCount> held_{};
+  bool pauseAsked_ = false;
 };

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "host/overlay.h"
 #include "host/png_capture.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/live_keys.h"
+#include "host/sdl/port_keys.h"
 #include "host/sdl/real_clock.h"
 #include "host/sdl/settings_file.h"
 #include "host/sdl/virtual_pad.h"
@@ -34,6 +36,8 @@ namespace {
 constexpr std::int64_t FrameNs = 16'666'667;                // presents follow the display's usual 60 Hz
 constexpr std::int64_t FullscreenSettleNs = 1'000'000'000;  // a window's own resizes around fullscreen
 constexpr std::int64_t PumpGapNs = 7'900'000;               // events are fetched at least every 8 ms
+constexpr int MinimumW = 320, MinimumH = 240;               // the smallest window the picture is drawn in
+constexpr const char* WindowTitle = "RimBlaze (F1: keys)";  // the title names the help key
 
 int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
 const std::uint32_t* iconArgb = nullptr;
@@ -68,7 +72,10 @@ class SdlHost final : public Host {
       virtualPadName_ = padFile;
       VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
     }
-    speaker_.SetVolume(options.volume);
+    muted_ = options.mute;
+    keys_.SetBindings(options.bindings);
+    help_ = HelpLines(options.bindings, 1, true);
+    ApplyVolume();
   }
 
   ~SdlHost() override {
@@ -97,6 +104,12 @@ class SdlHost final : public Host {
     }
     WatchX11Connection(&DisplayLost);
     int w = options_.windowW, h = options_.windowH;
+    if (w > 0 && h > 0 && (w < MinimumW || h < MinimumH)) {
+      std::fprintf(stderr,
+                   "rimblaze: window size %dx%d is below the smallest, %dx%d; the window is sized by its scale\n", w, h,
+                   MinimumW, MinimumH);
+      w = h = 0;
+    }
     if (w > 0 && h > 0 && !FitsTheDesktop(w, h)) {
       // A size from the settings larger than the desktop is dropped like a scale too large: by the scale.
       std::fprintf(stderr, "rimblaze: window size %dx%d does not fit the desktop; the window is sized by its scale\n",
@@ -109,8 +122,11 @@ class SdlHost final : public Host {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("RimBlaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window_ != nullptr) ShowIcon(window_);
+    window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ != nullptr) {
+      ShowIcon(window_);
+      SDL_SetWindowMinimumSize(window_, MinimumW, MinimumH);
+    }
     if (window_ == nullptr || !presenter_.Open(window_, FrameShape{options_.aspect, options_.fill})) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       if (window_ != nullptr) {
@@ -177,6 +193,7 @@ class SdlHost final : public Host {
         virtualPad_->Play(
             static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
       Pump();
+      WhileHeld();
       if (quitPending_ || QuitSignalled()) return false;
       if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
         Show();
@@ -296,6 +313,69 @@ class SdlHost final : public Host {
     openedH_ = windowH_;
   }
 
+  // The game's clock stands still while the pause or the help is up: the speaker falls silent, the
+  // window shows the overlay over the picture, and the clock starts afresh when the game goes on.
+  void WhileHeld() {
+    if (!hold_.Holding() || window_ == nullptr) return;
+    speaker_.Set(0.0);
+    while (hold_.Holding() && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
+      if (dirty_) Show();
+      SDL_WaitEventTimeout(nullptr, 100);
+      lastPumpNs_ = 0;
+      Pump();
+    }
+    dirty_ = true;  // the picture again without the overlay
+    Show();
+    speaker_.Set(speakerHz_);
+    pacer_.Restart();
+  }
+
+  // A key going down that is the window's business: a port key, or any key while the game stands still
+  // (it closes the help, or waits for the pause key). True when it is used up here.
+  bool TakePortKey(const SDL_KeyboardEvent& key) {
+    const PortKey port = PortKeyOf(key);
+    if (key.repeat != 0) return port != PortKey::None || hold_.Holding();
+    const bool wasHolding = hold_.Holding();
+    switch (port) {
+      case PortKey::Mute: ToggleMute(); return true;
+      case PortKey::Pause: hold_.PauseKey(); break;
+      case PortKey::Help: hold_.HelpKey(); break;
+      case PortKey::None:
+        if (!wasHolding) return false;
+        if ((key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+            (key.keysym.mod & KMOD_ALT) != 0) {
+          ToggleFullscreen();  // the window's, paused or not
+          return true;
+        }
+        hold_.OtherKey();
+        break;
+    }
+    HoldBegan(wasHolding);
+    return true;
+  }
+
+  // The game is made to stand still: what it holds is let go (recorded, so the replay lets go too).
+  void HoldBegan(bool wasHolding) {
+    if (!wasHolding && hold_.Holding()) {
+      keys_.ReleaseAll(live_);
+      pads_.ReleaseAll(live_);
+    }
+    dirty_ = true;
+  }
+
+  // The window's sound key: the speaker off or on at once, the game's own sound option untouched;
+  // kept in the settings file for the next start.
+  void ToggleMute() {
+    muted_ = !muted_;
+    ApplyVolume();
+    if (options_.settingsPath.empty()) return;
+    if (!SaveSettingsFile(options_.settingsPath, {{"mute", muted_ ? "1" : "0"}}))
+      std::fprintf(stderr, "rimblaze: cannot write %s\n", PrintablePath(options_.settingsPath).c_str());
+  }
+
+  // The speaker's loudness: silent when muted, or away with mute_unfocused; else the volume.
+  void ApplyVolume() { speaker_.SetVolume(muted_ || (!focused_ && options_.muteUnfocused) ? 0 : options_.volume); }
+
   // The game's clock stands still while another window has the keyboard (pause_unfocused): the
   // speaker falls silent, the window keeps being drawn, and the clock starts afresh on return.
   void WhileAway() {
@@ -337,13 +417,28 @@ class SdlHost final : public Host {
         case SDL_QUIT: quitPending_ = true; break;
         case SDL_WINDOWEVENT: WindowEvent(e.window); break;
         case SDL_KEYDOWN:
+          textOfPortKey_ = TakePortKey(e.key);  // its text, if it types one, is the window's too
+          if (textOfPortKey_) break;
           if (keys_.Down(e.key, live_)) ToggleFullscreen();
           break;
         case SDL_KEYUP: keys_.Up(e.key, live_); break;
-        case SDL_TEXTINPUT: keys_.Text(e.text.text, live_); break;
-        default: pads_.Handle(e, live_); break;
+        case SDL_TEXTINPUT:
+          if (!textOfPortKey_ && !hold_.Holding()) keys_.Text(e.text.text, live_);
+          break;
+        default: PadEvent(e); break;
       }
     }
+    if (!hold_.Holding()) pads_.Tick(live_);
+  }
+
+  // A pad's event: its keys for the game, unless the game stands still; Guide (or Back and Start) pauses.
+  void PadEvent(const SDL_Event& e) {
+    padsWhileHeld_.clear();
+    pads_.Handle(e, hold_.Holding() ? padsWhileHeld_ : live_);
+    if (!pads_.TakePauseAsked()) return;
+    const bool wasHolding = hold_.Holding();
+    hold_.PauseKey();
+    HoldBegan(wasHolding);
   }
 
   void WindowEvent(const SDL_WindowEvent& w) {
@@ -352,18 +447,18 @@ class SdlHost final : public Host {
         focused_ = false;
         keys_.ReleaseAll(live_);
         pads_.ReleaseAll(live_);
-        if (options_.muteUnfocused) speaker_.SetVolume(0);
+        ApplyVolume();
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         focused_ = true;
-        speaker_.SetVolume(options_.volume);
+        ApplyVolume();
         break;
       case SDL_WINDOWEVENT_CLOSE: quitPending_ = true; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The size a player gave the window: not the desktop's while fullscreen, nor the sizes the
         // window passes through on its way in or out of fullscreen.
         if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && !fullscreen_ &&
-            MonotonicNs() - fullscreenChangedNs_ > FullscreenSettleNs) {
+            MonotonicNs() - fullscreenChangedNs_ > FullscreenSettleNs && w.data1 >= MinimumW && w.data2 >= MinimumH) {
           windowW_ = w.data1;
           windowH_ = w.data2;
         }
@@ -391,7 +486,13 @@ class SdlHost final : public Host {
     std::array<std::uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = 0xFF000000u | PaletteRgb(i);
     colours[0] = 0xFF000000u | PaletteRgb(BkColor());
-    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), colours, dirty_);
+    const std::uint8_t* page = PagePixels(VisualPage());
+    if (hold_.Shown() != Overlay::None) {
+      // The pause or the help over a copy of the page: the game's own page is left as it is.
+      ComposeOverlay(page, ScreenHeight(), hold_.Shown(), help_, composed_);
+      page = composed_.data();
+    }
+    presenter_.Show(page, ScreenHeight(), colours, dirty_);
     dirty_ = false;
   }
 
@@ -408,6 +509,12 @@ class SdlHost final : public Host {
   WindowPresenter presenter_;
   LiveKeys keys_;
   Gamepads pads_;
+  std::vector<ScriptEvent> padsWhileHeld_;  // what the pads send while the game stands still: dropped
+  PauseAndHelp hold_;
+  std::vector<HelpLine> help_;
+  std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
+  bool muted_ = false;
+  bool textOfPortKey_ = false;  // the last key down was the window's: the text it types is dropped
   std::string virtualPadText_, virtualPadName_;
   std::optional<VirtualPad> virtualPad_;
   bool dirty_ = true;

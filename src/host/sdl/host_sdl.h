@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/key_bindings.h"
 
 struct SdlOptions {
   int scale = 0;                 // whole multiple of the mode; 0: the largest that fits the desktop
@@ -16,6 +17,8 @@ struct SdlOptions {
   int volume = 100;              // the speaker's loudness, 0 to 100
   bool muteUnfocused = false;    // silent while another window has the keyboard
   bool pauseUnfocused = false;   // the game clock stops while another window has the keyboard
+  bool mute = false;             // the speaker starts silent (F3 toggles, and the settings file keeps it)
+  KeyBindings bindings;          // the player's keys for the game's keys
   std::string settingsPath;      // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
   std::string recordPath;        // write the session as a script (press, release, char, quit) here; empty: none
   std::string scriptText;        // script events played into the window beside the live keys

@@ -4,19 +4,32 @@
 #include "host/sdl/host_sdl_keys.h"
 
 namespace {
-void AddKey(ScriptEvent::Kind kind, Set1Key key, std::vector<ScriptEvent>& out) {
+void AddKey(ScriptEvent::Kind kind, BoundKey key, std::vector<ScriptEvent>& out) {
   ScriptEvent event;
   event.kind = kind;
   event.code = key.code;
   event.extended = key.extended;
   event.typesUsChar = false;  // the layout's own character follows as text input
   out.push_back(event);
+  if (kind == ScriptEvent::Kind::Press && key.ch != 0) {
+    // A bound key types its game key's character, as the pad's keys do.
+    ScriptEvent typed;
+    typed.kind = ScriptEvent::Kind::Char;
+    typed.ch = key.ch;
+    out.push_back(typed);
+  }
 }
 }  // namespace
+
+BoundKey LiveKeys::Bound(SDL_Scancode sc) const {
+  const Set1Key code = Set1KeyOf(sc);
+  return bindings_.Map(code.code, code.extended);
+}
 
 bool LiveKeys::Down(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out) {
   const SDL_Scancode sc = key.keysym.scancode;
   lastDownRepeated_ = key.repeat != 0;
+  textOfBoundKey_ = false;
   // Alt+Enter belongs to the window: it toggles fullscreen and never reaches the game.
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
     lastDownRepeated_ = true;
@@ -28,7 +41,9 @@ bool LiveKeys::Down(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out)
   const Set1Key code = Set1KeyOf(sc);
   if (code.code == 0) return false;
   held_[static_cast<std::size_t>(sc)] = true;
-  AddKey(ScriptEvent::Kind::Press, code, out);
+  const BoundKey bound = bindings_.Map(code.code, code.extended);
+  textOfBoundKey_ = bound.rebound;
+  AddKey(ScriptEvent::Kind::Press, bound, out);
   return false;
 }
 
@@ -41,20 +56,21 @@ void LiveKeys::Up(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out) {
   }
   if (!held_[sc]) return;
   held_[sc] = false;
-  AddKey(ScriptEvent::Kind::Release, Set1KeyOf(key.keysym.scancode), out);
+  AddKey(ScriptEvent::Kind::Release, Bound(key.keysym.scancode), out);
 }
 
 void LiveKeys::ReleaseAll(std::vector<ScriptEvent>& out) {
   for (std::size_t sc = 0; sc < held_.size(); ++sc) {
     if (!held_[sc]) continue;
     held_[sc] = false;
-    AddKey(ScriptEvent::Kind::Release, Set1KeyOf(static_cast<SDL_Scancode>(sc)), out);
+    AddKey(ScriptEvent::Kind::Release, Bound(static_cast<SDL_Scancode>(sc)), out);
   }
   swallowed_.fill(false);
 }
 
 void LiveKeys::Text(const char* text, std::vector<ScriptEvent>& out) {
   if (lastDownRepeated_) return;  // the repeat types again through the game clock's repeat
+  if (textOfBoundKey_) return;    // a bound key typed its game key's character already
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != 0) {
     unsigned cp = *p;

@@ -1,16 +1,20 @@
 // The window's keyboard as the game's key events: physical keys as set 1 presses and releases (the
 // keyboard's own repeat left out: the game clock repeats), the layout's typed characters beside
-// them, Alt+Enter kept for the window, and held keys let go when the window loses the keyboard.
+// them, Alt+Enter kept for the window, and held keys let go when the window loses the keyboard. A key
+// the player bound to one of the game's keys (key_bindings.h) enters as that key, typing its character.
 #pragma once
 #include <SDL.h>
 
 #include <array>
 #include <vector>
 
+#include "host/key_bindings.h"
 #include "script/headless_script.h"
 
 class LiveKeys {
  public:
+  // The player's bindings, used from the next key on.
+  void SetBindings(const KeyBindings& bindings) { bindings_ = bindings; }
   // Takes a key going down; true when it was Alt+Enter (the window's fullscreen toggle, not the game's).
   bool Down(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out);
   void Up(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out);
@@ -20,7 +24,11 @@ class LiveKeys {
   void ReleaseAll(std::vector<ScriptEvent>& out);
 
  private:
+  // What the physical key gives the game, binding and all.
+  BoundKey Bound(SDL_Scancode sc) const;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
   bool lastDownRepeated_ = false;
+  bool textOfBoundKey_ = false;  // the last key down was a bound one: its own character is not typed
+  KeyBindings bindings_;
 };

@@ -119,6 +119,12 @@ WindowSettings ParseSettings(const std::string& text, const std::string& name, s
     } else if (key == "pause_unfocused") {
       wanted = "0 or 1";
       ok = Flag(value, s.pauseUnfocused);
+    } else if (key == "mute") {
+      wanted = "0 or 1";
+      ok = Flag(value, s.mute);
+    } else if (KeyBindings::IsBindingSetting(key)) {
+      s.bindings.push_back(BindingLine{key, value, lineNo});
+      continue;
     } else if (key == "window_size") {
       wanted = "WIDTHxHEIGHT";
       ok = Size(value, s.windowW, s.windowH);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/key_bindings.h"
+
 struct WindowSettings {
   int scale = 0;  // whole multiple of the screen; 0: the largest that fits the desktop
   bool fill = false;
@@ -16,7 +18,9 @@ struct WindowSettings {
   int volume = 100;  // 0 to 100
   bool muteUnfocused = false;
   bool pauseUnfocused = false;
-  int windowW = 0, windowH = 0;  // the window's size when the game last closed, after a resize; 0: none
+  int windowW = 0, windowH = 0;       // the window's size when the game last closed, after a resize; 0: none
+  bool mute = false;                  // the window's sound key turned the speaker off (F3)
+  std::vector<BindingLine> bindings;  // the key_ lines, checked by KeyBindings::Add
 };
 
 // The settings file's path: $XDG_CONFIG_HOME, else $HOME/.config, then rimblaze/rimblaze.conf;
