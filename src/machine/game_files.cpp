@@ -93,9 +93,15 @@ std::string NameFilePath() {
   return home + "/" + DataFolderName + "/" + NameFile;
 }
 
+std::string HistoryFilePath() {
+  const std::string home = DataHome();
+  return home.empty() ? "" : home + "/" + DataFolderName + "/history.tsv";
+}
+
 GameFilesInUse FindGameFilesInUse() {
   GameFilesInUse inUse;
   inUse.nameFile = NameFilePath();
+  inUse.historyFile = HistoryFilePath();
   for (const char* picture : {"court.scn", "dunk.scn"}) inUse.pictures.push_back(PicturePath(picture));
   return inUse;
 }

@@ -17,11 +17,15 @@ std::string PicturePath(const std::string& fileName);
 // working), else $XDG_DATA_HOME/rimblaze/player (~/.local/share/rimblaze/player when the variable is
 // unset, empty or relative). Called by the name entry each time it reads or writes the name.
 std::string NameFilePath();
+// The record of every match played in the window or the page: $XDG_DATA_HOME/rimblaze/history.tsv
+// (~/.local/share/rimblaze/history.tsv); empty without any home.
+std::string HistoryFilePath();
 
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
 struct GameFilesInUse {
   std::string nameFile;
   std::vector<std::string> pictures;  // court.scn and dunk.scn, each where PicturePath finds it
+  std::string historyFile;            // the record of the matches; empty when there is none
 };
 // The name file and the pictures the game is using; for telling apart a path that would overwrite them.
 GameFilesInUse FindGameFilesInUse();

@@ -17,6 +17,7 @@
 #include "machine/runtime.h"
 #include "script/headless_script.h"
 #include "shell/game.h"
+#include "shell/history_observer.h"
 #include "shell/own_files.h"
 #include "shell/trace.h"
 
@@ -46,6 +47,7 @@ namespace {
 // record and the WAV closed, each failure reported on stderr.
 void CloseEverything() {
   RunExitProcs();
+  HistoryProgramEnds();
   TraceClose();
   if (Host* current = CurrentHost()) current->Finish(GameClockMs());
 }
@@ -73,7 +75,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     OptAspect,
     OptVolume,
     OptHelp,
-    OptVersion
+    OptVersion,
+    OptHistory
   };
   static const option longOptions[] = {
       {"headless", no_argument, nullptr, OptHeadless},     {"script", required_argument, nullptr, OptScript},
@@ -82,7 +85,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
       {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
       {"volume", required_argument, nullptr, OptVolume},   {"help", no_argument, nullptr, OptHelp},
-      {"version", no_argument, nullptr, OptVersion},       {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, OptVersion},       {"history", no_argument, nullptr, OptHistory},
+      {nullptr, 0, nullptr, 0},
   };
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
@@ -138,6 +142,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case 'h':
       case OptHelp: cl.help = true; break;
       case OptVersion: cl.version = true; break;
+      case OptHistory: cl.history = true; break;
       case ':': {
         // The option as it was written, without any "=value" part.
         std::string name = argv[previous];
@@ -152,7 +157,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
   if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
-  if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version)
+  if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version && !cl.history)
     throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
   return cl;
 }
@@ -161,15 +166,6 @@ std::string UsageText() {
   return "Usage: rimblaze [options]\n"
          "One-on-one basketball against the computer.\n"
          "\n"
-         "  --headless         run without a window (game time only, no sleeping)\n"
-         "  --script FILE      play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
-         "                     \"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
-         "                     \"<ms> quit\"); needed with --headless\n"
-         "  --record FILE      write this session's keys as a script to FILE (window only)\n"
-         "  --trace FILE       write one line per match event to FILE\n"
-         "  --seed N           fix the random stream\n"
-         "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
-         "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
          "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
          "  --scale N|fill     window at N times the screen (default: as you left it, else the\n"
          "                     settings file's, else the largest that fits);\n"
@@ -177,10 +173,24 @@ std::string UsageText() {
          "  --aspect on|off    the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
          "                     or with square pixels (off)\n"
          "  --volume N         the speaker's loudness, 0 to 100 (default 100)\n"
+         "  --history          what the matches you played add up to, and quit\n"
          "  --help             this text\n"
          "  --version          the version\n"
          "\n"
-         "The window's settings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf (see rimblaze(6)).\n";
+         "Recording, replaying and testing:\n"
+         "  --record FILE      write this session's keys as a script to FILE (window only)\n"
+         "  --script FILE      play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
+         "                     \"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
+         "                     \"<ms> quit\"); needed with --headless\n"
+         "  --headless         run without a window (game time only, no sleeping)\n"
+         "  --trace FILE       write one line per match event to FILE\n"
+         "  --seed N           fix the random stream\n"
+         "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
+         "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
+         "\n"
+         "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n"
+         "The window's settings and key bindings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf,\n"
+         "the matches in $XDG_DATA_HOME/rimblaze/history.tsv (see rimblaze(6)).\n";
 }
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {

@@ -23,6 +23,7 @@ struct CommandLine {
   std::optional<int> volume;
   bool help = false;
   bool version = false;
+  bool history = false;  // --history: the summary of the matches played, then quit
 };
 
 // Thrown for an unknown option or a bad value; the text names it.

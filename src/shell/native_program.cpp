@@ -6,11 +6,15 @@
 #include "host/headless/host_headless.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/settings_file.h"
+#include "machine/game_files.h"
 #include "machine/output_file.h"
+#include "machine/printable.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
 #include "script/headless_script.h"
 #include "shell/command_line.h"
+#include "shell/history_observer.h"
+#include "shell/match_history.h"
 #include "shell/trace.h"
 #include "version.h"
 
@@ -30,6 +34,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       std::puts("RimBlaze " RIMBLAZE_VERSION);
       return 0;
     }
+    if (cl.history) return PrintHistory(HistoryFilePath());
     if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
     RefuseOutputsOverOwnFiles(cl, scriptText);
     // A recorded session replays only with the seed it was played with: pick it now and name it.
@@ -72,6 +77,12 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       options.scriptName = cl.scriptPath;
       options.wavPath = cl.wavPath;
       host = MakeSdlHost(options);
+      // The window's matches go into the history (a headless run is a test or a replay: none).
+      SetHistorySink([path = HistoryFilePath()](const std::string& line) {
+        const std::string why = AppendHistory(path, line);
+        if (!why.empty())
+          std::fprintf(stderr, "rimblaze: cannot add the match to %s: %s\n", PrintablePath(path).c_str(), why.c_str());
+      });
     }
     if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
   } catch (const CommandLineError& e) {

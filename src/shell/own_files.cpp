@@ -31,4 +31,5 @@ void RefuseOwnFile(const std::string& path, const std::string& what, const GameF
   if (SameFile(path, inUse.nameFile)) refuse("name file", inUse.nameFile);
   for (const std::string& picture : inUse.pictures)
     if (SameFile(path, picture)) refuse("picture", picture);
+  if (!inUse.historyFile.empty() && SameFile(path, inUse.historyFile)) refuse("match history", inUse.historyFile);
 }

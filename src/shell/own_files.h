@@ -1,5 +1,5 @@
 // The game's own files kept safe from its outputs: a trace, record, WAV or shot whose path leads to the
-// name file or a picture in use would empty it when opened.
+// name file, a picture in use or the match history would empty it when opened.
 #pragma once
 #include <string>
 

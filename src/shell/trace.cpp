@@ -4,6 +4,7 @@
 #include "machine/clock.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
+#include "shell/history_observer.h"
 #include "shell/match_state.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::string TraceEscape(std::string_view value) {
 
 void TraceMatchStart() {
   tickCount = 0;
+  HistoryMatchStarted();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("match playto=" + std::to_string(m.PlayTo) + " speed=" + std::to_string(m.Speed) +
@@ -56,6 +58,7 @@ void TraceMatchStart() {
 
 void TraceTick() {
   ++tickCount;
+  HistoryTicked();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("tick n=" + std::to_string(tickCount) + " t=" + std::to_string(GameClockMs()) +
@@ -80,6 +83,7 @@ void TraceSteal(int side) {
 }
 
 void TraceMatchEnd() {
+  HistoryMatchEnded();
   if (!TraceEnabled()) return;
   TraceWrite("end score=" + Pair(MatchState.HumanScore, MatchState.CpuScore));
 }

@@ -1,0 +1,20 @@
+// The match history's ear on the match events: it hears every match start, tick and end from the
+// routines that write the trace (whether a trace is open or not), keeps the figures as they stand,
+// and hands one whole line to the sink when a match ends, or when a match that never reached its end
+// is over (the next match begins, or the program ends): that one was left. Nothing is heard while no
+// sink is set (headless runs, the tests' and replays', keep no history).
+#pragma once
+#include <functional>
+#include <string>
+
+// Where the lines go: the window's program appends them to history.tsv, the page to its storage.
+void SetHistorySink(std::function<void(const std::string& line)> sink);
+// The number of players a match is played by (1 unless two play); set before the game starts.
+void SetHistoryPlayers(int players);
+// Called by the trace's routines: a match began (after the court is set up), a tick ended, the winning
+// score was reached.
+void HistoryMatchStarted();
+void HistoryTicked();
+void HistoryMatchEnded();
+// Called once at the program's end, whatever way: a match still open is written as left.
+void HistoryProgramEnds();
