@@ -36,10 +36,10 @@ TEST(KeyBindings, EachGameKeyBoundToAnotherKeyGivesThatKey) {
     std::uint8_t ch;    // the character it must type
   };
   const Case cases[] = {
-      {"key_up", "W", "Up", 0},        {"key_down", "S", "Down", 0},   {"key_left", "A", "Left", 0},
-      {"key_right", "D", "Right", 0},  {"key_shoot", "J", "Ctrl", 0},  {"key_esc", "Q", "Esc", 0},
-      {"key_enter", "K", "Enter", 0},  {"key_space", "L", "Space", ' '}, {"key_y", "U", "Y", 'y'},
-      {"key_n", "I", "N", 'n'},        {"key_shoot", "Enter", "Ctrl", 0}, {"key_up", "PadUp", "Up", 0},
+      {"key_up", "W", "Up", 0},       {"key_down", "S", "Down", 0},      {"key_left", "A", "Left", 0},
+      {"key_right", "D", "Right", 0}, {"key_shoot", "J", "Ctrl", 0},     {"key_esc", "Q", "Esc", 0},
+      {"key_enter", "K", "Enter", 0}, {"key_space", "L", "Space", ' '},  {"key_y", "U", "Y", 'y'},
+      {"key_n", "I", "N", 'n'},       {"key_shoot", "Enter", "Ctrl", 0}, {"key_up", "PadUp", "Up", 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> complaints;
@@ -93,7 +93,8 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
   const Case cases[] = {
       {"\nkey_shoot = Enter, Bogus\n",
        "k.conf:2: key_shoot: \"Bogus\" is not a key name; key names are written as in a script"},
-      {"key_up =\n", "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
+      {"key_up =\n",
+       "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
       {"key_y = F1\n", "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
       {"key_n = F3\n", "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
       {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
@@ -170,7 +171,7 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < out.size(); ++i) changed += out[i] != 6;
     EXPECT_GT(changed, 5000u);
-    EXPECT_EQ(out[0], 6);  // the corner is the picture's
+    EXPECT_EQ(out[0], 6);                           // the corner is the picture's
     for (std::uint8_t px : page) ASSERT_EQ(px, 6);  // the page itself is untouched
   }
   ComposeOverlay(page.data(), 350, Overlay::Help, help, out);  // the 350-line mode: it fits

@@ -54,7 +54,9 @@ MatchRecord AMatch() {
 TEST(MatchHistory, ALineReadsBackAsItWasWritten) {
   const MatchRecord m = AMatch();
   const std::string line = HistoryLine(m);
-  EXPECT_EQ(line, "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tFast\tHard\tyes\toff\t11\t8\t4\t9\t1\t3\t5\t4\t10\t0\t2\t1\n");
+  EXPECT_EQ(
+      line,
+      "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tFast\tHard\tyes\toff\t11\t8\t4\t9\t1\t3\t5\t4\t10\t0\t2\t1\n");
   MatchRecord back;
   ASSERT_TRUE(ParseHistoryLine(line.substr(0, line.size() - 1), back));
   EXPECT_EQ(HistoryLine(back), line);
@@ -81,8 +83,10 @@ TEST(MatchHistory, ADamagedLineIsSkippedWithOneWarning) {
       {"a bad time", body.substr(0, 11) + "14:3:59" + body.substr(19)},
       {"a word for a number", body.substr(0, body.rfind('\t')) + "\tmany"},
       {"a result of its own", "2026-12-24\t14:03:59\tdrawn" + body.substr(23)},
-      {"more made than tried", "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tFast\tHard\tyes\toff\t11\t8\t9\t4\t1\t3\t5\t4\t10\t0\t2\t1"},
-      {"a speed of its own", "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tWarp\tHard\tyes\toff\t11\t8\t4\t9\t1\t3\t5\t4\t10\t0\t2\t1"},
+      {"more made than tried",
+       "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tFast\tHard\tyes\toff\t11\t8\t9\t4\t1\t3\t5\t4\t10\t0\t2\t1"},
+      {"a speed of its own",
+       "2026-12-24\t14:03:59\twon\t1\tJORDAN\tCPU\t11\tWarp\tHard\tyes\toff\t11\t8\t4\t9\t1\t3\t5\t4\t10\t0\t2\t1"},
       {"binary noise", std::string("\x01\x02\xff", 3)},
   };
   for (const Case& c : cases) {

@@ -79,13 +79,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     OptHistory
   };
   static const option longOptions[] = {
-      {"headless", no_argument, nullptr, OptHeadless},     {"script", required_argument, nullptr, OptScript},
-      {"record", required_argument, nullptr, OptRecord},   {"trace", required_argument, nullptr, OptTrace},
-      {"wav", required_argument, nullptr, OptWav},         {"seed", required_argument, nullptr, OptSeed},
-      {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
-      {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
-      {"volume", required_argument, nullptr, OptVolume},   {"help", no_argument, nullptr, OptHelp},
-      {"version", no_argument, nullptr, OptVersion},       {"history", no_argument, nullptr, OptHistory},
+      {"headless", no_argument, nullptr, OptHeadless},
+      {"script", required_argument, nullptr, OptScript},
+      {"record", required_argument, nullptr, OptRecord},
+      {"trace", required_argument, nullptr, OptTrace},
+      {"wav", required_argument, nullptr, OptWav},
+      {"seed", required_argument, nullptr, OptSeed},
+      {"adapter", required_argument, nullptr, OptAdapter},
+      {"fullscreen", no_argument, nullptr, OptFullscreen},
+      {"scale", required_argument, nullptr, OptScale},
+      {"aspect", required_argument, nullptr, OptAspect},
+      {"volume", required_argument, nullptr, OptVolume},
+      {"help", no_argument, nullptr, OptHelp},
+      {"version", no_argument, nullptr, OptVersion},
+      {"history", no_argument, nullptr, OptHistory},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine cl;

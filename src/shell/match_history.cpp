@@ -221,8 +221,10 @@ std::string HistorySummary(const std::vector<MatchRecord>& matches, const std::s
            PadLeft(std::to_string(r.lost), 6) + PadLeft(std::to_string(r.left), 6) + "\n";
   };
   out += Pad("", 18) + " played   won  lost  left\n";
-  for (int i = 0; i < 3; ++i) out += row(std::string("against ") + SkillName(i + 1), bySkill[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 3; ++i) out += row(std::string("at ") + SpeedName(2 + 2 * i), bySpeed[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i)
+    out += row(std::string("against ") + SkillName(i + 1), bySkill[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i)
+    out += row(std::string("at ") + SpeedName(2 + 2 * i), bySpeed[static_cast<std::size_t>(i)]);
   out += row("all", all) + "\n";
 
   // Points a match count the matches played to the end; shooting and steals count every match.
@@ -272,8 +274,8 @@ std::string HistorySummary(const std::vector<MatchRecord>& matches, const std::s
   } else {
     out += Pad("best win", label) + "none yet\n";
   }
-  out += Pad("longest winning run", label) + std::to_string(longestRun) + (longestRun == 1 ? " match" : " matches") +
-         "\n";
+  out +=
+      Pad("longest winning run", label) + std::to_string(longestRun) + (longestRun == 1 ? " match" : " matches") + "\n";
   return out;
 }
 

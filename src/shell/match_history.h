@@ -18,8 +18,8 @@ struct SideFigures {
 };
 
 struct MatchRecord {
-  std::string date;  // 2026-12-24
-  std::string time;  // 14:03:59
+  std::string date;                                                            // 2026-12-24
+  std::string time;                                                            // 14:03:59
   enum class Result : std::uint8_t { Won, Lost, Left } result = Result::Left;  // the first side's
   int players = 1;
   std::array<std::string, 2> names;  // the first side's (the player's), the second's ("CPU" for the computer)

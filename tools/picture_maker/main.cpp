@@ -1,6 +1,7 @@
 // The picture maker: run by the build, it draws court.scn and dunk.scn, the icons (icons/SxS/rimblaze.png
-// for every size the desktop asks for) and the window icon's source (generated/window_icon.cpp) into the
-// directory named on its command line, with the kernel working on its own pages (no window).
+// for every size the desktop asks for, the small ones drawn for their size) and the window icon's source
+// (generated/window_icon.cpp) into the directory named on its command line, with the kernel working on its own pages
+// (no window).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,8 @@ bool WriteIcons(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/rimblaze.png";
-    if (!WriteArgbPng(path, size, size, ScaleIcon(icon, size).data())) return Fail(path);
+    const std::vector<std::uint32_t> pixels = DrawnSmall(size) ? DrawSmallIcon(size) : ScaleIcon(icon, size);
+    if (!WriteArgbPng(path, size, size, pixels.data())) return Fail(path);
   }
   std::error_code ec;
   std::filesystem::create_directories(dir + "/generated", ec);

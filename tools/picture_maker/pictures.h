@@ -18,6 +18,10 @@ inline constexpr int IconDrawnSize = 64;
 // The icon as the kernel draws it: IconDrawnSize squared 0xAARRGGBB pixels, see-through around the
 // player and the ball. Leaves the active page cleared.
 std::vector<std::uint32_t> DrawIcon();
+// The icon at 16, 32 or 48 pixels, drawn for that size: a simpler figure of whole pixels.
+std::vector<std::uint32_t> DrawSmallIcon(int size);
+// True for the sizes DrawSmallIcon draws.
+inline bool DrawnSmall(int size) { return size == 16 || size == 32 || size == 48; }
 // The drawn icon at size x size pixels.
 std::vector<std::uint32_t> ScaleIcon(const std::vector<std::uint32_t>& icon, int size);
 // Writes the icon as the source of the window's icon (host/window_icon.h); false when it cannot.
