@@ -23,6 +23,7 @@
 #include "host/sdl/settings_file.h"
 #include "host/sdl/virtual_pad.h"
 #include "host/sdl/window_presenter.h"
+#include "host/sdl/x11_fullscreen.h"
 #include "host/sdl/x11_watch.h"
 #include "host/wav_writer.h"
 #include "machine/files.h"
@@ -139,7 +140,10 @@ class SdlHost final : public Host {
     openedW_ = windowW_ = w;
     openedH_ = windowH_ = h;
     fullscreen_ = options_.fullscreen;
-    if (fullscreen_) fullscreenChangedNs_ = MonotonicNs();
+    if (fullscreen_) {
+      fullscreenChangedNs_ = MonotonicNs();
+      PlaceWithoutWindowManager(window_, true, w, h);
+    }
     SDL_StartTextInput();
     if (!numLockTold_) {
       // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
@@ -473,6 +477,7 @@ class SdlHost final : public Host {
     fullscreenToggled_ = true;
     fullscreenChangedNs_ = MonotonicNs();
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    PlaceWithoutWindowManager(window_, fullscreen_, windowW_, windowH_);
     dirty_ = true;
   }
 
