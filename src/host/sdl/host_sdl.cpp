@@ -124,10 +124,7 @@ class SdlHost final : public Host {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window_ != nullptr) {
-      ShowIcon(window_);
-      SDL_SetWindowMinimumSize(window_, MinimumW, MinimumH);
-    }
+    if (window_ != nullptr) ShowIcon(window_);
     if (window_ == nullptr || !presenter_.Open(window_, FrameShape{options_.aspect, options_.fill})) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       if (window_ != nullptr) {
@@ -137,6 +134,8 @@ class SdlHost final : public Host {
       }
       return false;
     }
+    // After the renderer: making it may make the window anew under X11, without the smallest size.
+    SDL_SetWindowMinimumSize(window_, MinimumW, MinimumH);
     openedW_ = windowW_ = w;
     openedH_ = windowH_ = h;
     fullscreen_ = options_.fullscreen;
