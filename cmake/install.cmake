@@ -3,7 +3,7 @@
 # works wherever it is copied or unpacked.
 include(GNUInstallDirs)
 
-set(RIMBLAZE_APP_ID org.example.RimBlaze)
+set(RIMBLAZE_APP_ID org.example.rimblaze)
 set(RIMBLAZE_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS rimblaze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -57,14 +57,14 @@ check "the installed tree has its files" test -x "$installed" -a -f "$work/prefi
   -a -f "$work/prefix/share/rimblaze/dunk.scn"
 
 share=$work/prefix/share
-for file in applications/org.example.RimBlaze.desktop metainfo/org.example.RimBlaze.metainfo.xml man/man6/rimblaze.6.gz \
+for file in applications/org.example.rimblaze.desktop metainfo/org.example.rimblaze.metainfo.xml man/man6/rimblaze.6.gz \
     doc/rimblaze/README.md doc/rimblaze/LICENSE doc/rimblaze/copyright; do
   check "installed: share/$file" test -s "$share/$file"
 done
 check "the copyright file carries the fonts' acknowledgements" grep -q 'originally created by Dr.' \
   "$share/doc/rimblaze/copyright"
 for size in 16 32 48 64 128 256; do  # each icon a PNG of its size (the header's width and height)
-  icon=$share/icons/hicolor/${size}x${size}/apps/org.example.RimBlaze.png
+  icon=$share/icons/hicolor/${size}x${size}/apps/org.example.rimblaze.png
   check "a ${size}x${size} icon" test "$(od -An -tx1 -j12 -N12 "$icon" 2>/dev/null | tr -d ' \n')" = \
     "49484452$(printf '%08x%08x' $size $size)"
 done

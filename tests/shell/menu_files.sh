@@ -9,12 +9,17 @@ for tool in desktop-file-validate appstreamcli man; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 rm -rf "$work" && mkdir -p "$work" || exit 1
-id=org.example.RimBlaze
+id=org.example.rimblaze
 fail=0
 desktop-file-validate "$source/dist/$id.desktop" >"$work/desktop.txt" 2>&1
 [ $? = 0 ] && [ ! -s "$work/desktop.txt" ] || { echo "desktop-file-validate:"; cat "$work/desktop.txt"; fail=1; }
-appstreamcli validate --no-net "$source/dist/$id.metainfo.xml" >"$work/metainfo.txt" 2>&1 ||
-  { echo "appstreamcli validate:"; cat "$work/metainfo.txt"; fail=1; }
+# Pedantic, all but the home page's address, which only a real domain could answer (--no-net).
+appstreamcli validate --pedantic --no-net "$source/dist/$id.metainfo.xml" >"$work/metainfo.txt" 2>&1 ||
+  { echo "appstreamcli validate --pedantic:"; cat "$work/metainfo.txt"; fail=1; }
+grep -qE '^[PWE]:' "$work/metainfo.txt" && { echo "appstreamcli has remarks:"; cat "$work/metainfo.txt"; fail=1; }
+grep -q '<control>gamepad</control>' "$source/dist/$id.metainfo.xml" || { echo "the metainfo lists no gamepad"; fail=1; }
+# The dock ties the window to the entry by its class, which is the program's name.
+grep -qx 'StartupWMClass=rimblaze' "$source/dist/$id.desktop" || { echo "no StartupWMClass=rimblaze"; fail=1; }
 grep -q 'Categories=Game;SportsGame;' "$source/dist/$id.desktop" || { echo "not in Game;SportsGame"; fail=1; }
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$source/dist/$id.metainfo.xml" ||
   { echo "the metainfo does not launch $id.desktop"; fail=1; }

@@ -17,6 +17,7 @@ count() { ls clock_*.png 2>/dev/null | wc -l; }
 game=$!
 win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool getwindowname "$win" > title.txt
+xprop -id "$win" WM_CLASS > class.txt 2>&1
 xdotool windowfocus "$win" 2>/dev/null
 sleep 6
 # The help over the title screen; the clock stands still under it.
@@ -43,6 +44,9 @@ n() { cat "$1" 2>/dev/null || echo 0; }
 echo "game-clock pictures: help over the title $(n help_title_before.txt) -> $(n help_title_after.txt), closed $(n help_title_closed.txt);" \
      "paused $(n paused_before.txt) -> $(n paused_after.txt) -> $(n paused_still.txt), going on $(n going_on.txt)"
 grep -q 'F1' title.txt || { echo "the window's title names no F1: $(cat title.txt)"; fail=1; }
+# The menu entry's StartupWMClass is the window's class, so a dock ties them together.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../dist/org.example.rimblaze.desktop")
+grep -q "= \"$wmclass\", \"$wmclass\"" class.txt || { echo "the window's class is not $wmclass: $(cat class.txt)"; fail=1; }
 [ "$(n help_title_before.txt)" -gt 0 ] || { echo "no picture before the help"; fail=1; }
 [ "$(n help_title_after.txt)" == "$(n help_title_before.txt)" ] || { echo "the game ran on under the help"; fail=1; }
 [ "$(n help_title_closed.txt)" -gt "$(n help_title_after.txt)" ] || { echo "a key did not close the help"; fail=1; }
