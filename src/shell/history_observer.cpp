@@ -9,7 +9,7 @@
 namespace {
 std::function<void(const std::string&)> historySink;
 int playerCount = 1;
-bool open = false;  // a match began and its line is not written yet
+bool matchOpen = false;  // a match began and its line is not written yet
 MatchRecord current;
 
 // The figures of the match as MatchState holds them now.
@@ -27,7 +27,7 @@ void TakeFigures() {
 }
 
 void Write(MatchRecord::Result result) {
-  open = false;
+  matchOpen = false;
   current.result = result;
   if (historySink) historySink(HistoryLine(current));
 }
@@ -39,7 +39,7 @@ void SetHistoryPlayers(int players) { playerCount = players; }
 
 void HistoryMatchStarted() {
   if (!historySink) return;
-  if (open) Write(MatchRecord::Result::Left);  // the last one went to "Play Again ?" without an end
+  if (matchOpen) Write(MatchRecord::Result::Left);  // the last one went to "Play Again ?" without an end
   const auto& m = MatchState;
   current = MatchRecord{};
   const std::time_t now = std::time(nullptr);
@@ -58,19 +58,19 @@ void HistoryMatchStarted() {
   current.winnersOuts = m.WinnersOuts != 0;
   current.sound = m.SoundOn != 0;
   TakeFigures();
-  open = true;
+  matchOpen = true;
 }
 
 void HistoryTicked() {
-  if (open) TakeFigures();
+  if (matchOpen) TakeFigures();
 }
 
 void HistoryMatchEnded() {
-  if (!open) return;
+  if (!matchOpen) return;
   TakeFigures();
   Write(current.sides[0].score > current.sides[1].score ? MatchRecord::Result::Won : MatchRecord::Result::Lost);
 }
 
 void HistoryProgramEnds() {
-  if (open) Write(MatchRecord::Result::Left);
+  if (matchOpen) Write(MatchRecord::Result::Left);
 }

@@ -191,6 +191,8 @@ std::string AppendHistory(const std::string& path, const std::string& line) {
     why = wrote < 0 ? std::strerror(errno) : "the disk is full";
     if (wrote > 0 && ::ftruncate(fd, st.st_size) != 0) why += "; a part of the line is left";
   }
+  // On the disk before the game goes on (in the browser: stored in its IndexedDB).
+  if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   return why;
 }

@@ -58,10 +58,10 @@ grep -qx "rimblaze: $conf:2: volume: \"loud\" is not a number 0 to 100; the defa
   { echo "the bad value was not named"; cat stderr_bad_value.txt; fail=1; }
 
 # Alt+Enter: remembered for the next start, which starts in fullscreen: its own Alt+Enter then goes
-# back to the window, and that is remembered in turn. (The virtual display has no window manager to
-# carry fullscreen out, so the window keeps its size here; the file says what the game did.)
+# back to the window, and that is remembered in turn. (The virtual display has no window manager: the
+# game puts the window over the whole 1280x1024 screen itself.)
 printf '# my settings\nscale = 1\nshader = crt\n' > "$conf"
-check altenter altenter 640x480
+check altenter altenter 1280x1024
 grep -qx 'fullscreen = 1' "$conf" || { echo "fullscreen not remembered:"; cat "$conf"; fail=1; }
 check fullscreen_again altenter 640x480
 grep -qx 'fullscreen = 0' "$conf" || { echo "the next start was not in fullscreen:"; cat "$conf"; fail=1; }

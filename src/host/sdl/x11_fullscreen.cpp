@@ -15,8 +15,8 @@ bool NoWindowManager(Display* display) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                     &format, &count, &after, &data);
+  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                     &count, &after, &data);
   const bool none = got != Success || type != XA_WINDOW || count == 0;
   if (data != nullptr) XFree(data);
   return none;

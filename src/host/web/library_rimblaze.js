@@ -4,8 +4,8 @@ mergeInto(LibraryManager.library, {
   rimblaze_page_next_key: function(code, size, extra) {
     var e = Module['page'].nextKey();
     if (!e) return 0;
-    if (e.kind === 3) {
-      HEAP32[extra >> 2] = e.ch;
+    if (e.kind === 3 || e.kind === 4) {
+      HEAP32[extra >> 2] = e.kind === 3 ? e.ch : e.port;
     } else {
       stringToUTF8(e.code, code, size);
       HEAP32[extra >> 2] = e.numLock ? 1 : 0;
@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
   rimblaze_page_hidden: function() { return document.hidden ? 1 : 0; },
   rimblaze_page_timing: function(gameMs, wallMs) { Module['page'].timing(gameMs, wallMs); },
   rimblaze_page_record: function(text) { Module['page'].record(UTF8ToString(text)); },
+  rimblaze_page_release_all: function() { Module['page'].releaseAll(); },
+  rimblaze_page_history: function(summary) { Module['page'].history(UTF8ToString(summary)); },
   rimblaze_page_finish__deps: ['$FS'],
   rimblaze_page_finish: function(code) {
     var trace = null;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/key_bindings.h"
+#include "host/overlay.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
 #include "host/web/web_page.h"
@@ -22,6 +24,7 @@ constexpr double LeadMs = 1.0;             // game time may lead the wall by thi
 constexpr double MaxLagMs = 100.0;         // further behind than this (a stalled tab) starts the deadlines afresh
 constexpr double YieldEveryMs = 50.0;      // a headless run still lets the page breathe this often
 constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks whether it is shown again
+constexpr unsigned HeldPollMs = 30;        // how often the pause or the help looks for the key that ends it
 
 class WebHost final : public Host {
  public:
@@ -29,6 +32,7 @@ class WebHost final : public Host {
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     record_ = "# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
               " --script FILE\n";
+    help_ = HelpLines(KeyBindings{}, 1, true);
   }
 
   bool OpenDisplay(int) override {
@@ -51,6 +55,11 @@ class WebHost final : public Host {
     }
     if (rimblaze_page_hidden() != 0) {
       PauseWhileHidden();
+      now = emscripten_get_now();
+      anchored_ = false;
+    }
+    if (hold_.Holding()) {
+      WhileHeld(fromMs);
       now = emscripten_get_now();
       anchored_ = false;
     }
@@ -120,7 +129,22 @@ class WebHost final : public Host {
     rimblaze_page_speaker(hz_);
   }
 
-  // The page's queued keys become live events stamped now, recorded as the window records them.
+  // The pause or the help stands the game clock still, as in the window: the speaker silent, the
+  // overlay shown, the page's keys looked at until the one that ends it; the deadlines start afresh.
+  void WhileHeld(std::uint32_t nowMs) {
+    rimblaze_page_speaker(0.0);
+    Show();
+    while (hold_.Holding() && !quitPending_) {
+      emscripten_sleep(HeldPollMs);
+      TakePageKeys(nowMs);
+      Show();
+    }
+    Show();  // the picture again without the overlay
+    rimblaze_page_speaker(hz_);
+  }
+
+  // The page's queued keys become live events stamped now, recorded as the window records them. The
+  // page's own keys work the pause and the help; while either is up no key down reaches the game.
   void TakePageKeys(std::uint32_t nowMs) {
     std::array<char, 32> code{};
     int extra = 0;
@@ -128,6 +152,19 @@ class WebHost final : public Host {
       const int kind = rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra);
       if (kind == 0) break;
       if (options_.headless) continue;  // a headless run plays its script alone
+      if (kind == 4) {
+        const bool was = hold_.Holding();
+        if (extra == 1) hold_.HelpKey();
+        if (extra == 2) hold_.PauseKey();
+        if (!was && hold_.Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+        continue;
+      }
+      if (kind == 1) dropTyped_ = hold_.Holding();
+      if (kind == 1 && hold_.Holding()) {
+        hold_.OtherKey();  // closes the help; the key itself, and what it types, are the page's
+        continue;
+      }
+      if (kind == 3 && dropTyped_) continue;
       ScriptEvent event;
       event.ms = nowMs;
       event.typesUsChar = false;  // the page sends the character its layout typed
@@ -184,7 +221,13 @@ class WebHost final : public Host {
       shownHeight_ = height;
       changes_.Forget();
     }
-    const std::vector<PageRect> rects = changes_.Take(PagePixels(VisualPage()), height, BkColor());
+    const std::uint8_t* page = PagePixels(VisualPage());
+    if (hold_.Shown() != Overlay::None) {
+      // The pause or the help over a copy of the page: the game's own page is left as it is.
+      ComposeOverlay(page, height, hold_.Shown(), help_, composed_);
+      page = composed_.data();
+    }
+    const std::vector<PageRect> rects = changes_.Take(page, height, BkColor());
     if (rects.empty()) return;
     std::array<std::uint32_t, 16> shown{};  // each pixel value as RGBA bytes in memory order
     for (int i = 0; i < 16; ++i) {
@@ -193,7 +236,6 @@ class WebHost final : public Host {
           0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
     }
     rgba_.resize(static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height));
-    const std::uint8_t* page = PagePixels(VisualPage());
     for (const PageRect& r : rects) {
       for (int y = r.y; y < r.y + r.h; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
@@ -218,6 +260,10 @@ class WebHost final : public Host {
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
   bool numLockTold_ = false;
+  PauseAndHelp hold_;
+  std::vector<HelpLine> help_;
+  std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
+  bool dropTyped_ = false;              // the last key down was the pause's or the help's: its character too
   bool quitPending_ = false;
   bool quit_ = false;
   bool finished_ = false;

@@ -4,10 +4,29 @@
 
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
+#include "machine/files.h"
+#include "machine/game_files.h"
 #include "machine/random.h"
 #include "script/headless_script.h"
 #include "shell/command_line.h"
+#include "shell/history_observer.h"
+#include "shell/match_history.h"
 #include "shell/trace.h"
+
+namespace {
+// The page's history panel: the summary of the matches kept in the browser's storage (the data folder
+// is kept in IndexedDB), each damaged line warned of once on the console.
+void ShowHistory() {
+  const std::string path = HistoryFilePath();
+  std::string text;
+  bool opened = false;
+  ReadWholeFile(path, text, opened, std::size_t{64} << 20);
+  std::vector<std::string> warnings;
+  const std::vector<MatchRecord> matches = ReadHistory(text, path, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "rimblaze: %s\n", w.c_str());
+  rimblaze_page_history(HistorySummary(matches, "this browser's storage").c_str());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine cl;
@@ -27,6 +46,15 @@ int main(int argc, char** argv) {
     }
     options.recordSeed = *cl.seed;
     host = MakeWebHost(options);
+    if (!cl.headless) {
+      // The page's matches are kept as the window's are; a headless run keeps none.
+      SetHistorySink([](const std::string& line) {
+        const std::string why = AppendHistory(HistoryFilePath(), line);
+        if (!why.empty()) std::fprintf(stderr, "rimblaze: cannot keep the match: %s\n", why.c_str());
+        ShowHistory();
+      });
+      ShowHistory();
+    }
     if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath))
       throw CommandLineError("cannot create trace " + cl.tracePath);
   } catch (const std::runtime_error& e) {  // a bad option or script

@@ -6,7 +6,8 @@
 extern "C" {
 // Takes the oldest key event the page queued: 0 none, 1 key down, 2 key up (the KeyboardEvent.code
 // into code, at most size bytes with its end; *extra is 1 when Num Lock is on), 3 a typed character
-// (into *extra).
+// (into *extra), 4 one of the page's own keys (*extra 1 the help, F1; 2 the pause, Pause or F2 or the
+// pad's Guide or Back and Start).
 int rimblaze_page_next_key(char* code, int size, int* extra);
 // Makes the canvas 640 wide and height high (which clears it).
 void rimblaze_page_resize(int height);
@@ -22,6 +23,10 @@ int rimblaze_page_hidden();
 void rimblaze_page_timing(double gameMs, double wallMs);
 // Hands over the session's record (a script of the live keys) once the program ends.
 void rimblaze_page_record(const char* text);
+// Lets go of every key the page holds: their releases are queued at once (the game is paused).
+void rimblaze_page_release_all();
+// Shows the summary of the matches played (the history panel).
+void rimblaze_page_history(const char* summary);
 // The program ended with code: the page publishes the results and offers them as downloads.
 void rimblaze_page_finish(int code);
 }

@@ -77,6 +77,16 @@
     oscillator.start();
     speaker(lastHz);
   }
+  // F3 turns the page's sound off and on at once (the page's volume, not the game's own option),
+  // remembered in the browser's storage.
+  var muted = false;
+  try { muted = localStorage.getItem('rimblaze.mute') === '1'; } catch (e) { /* storage refused */ }
+  state.muted = muted;
+  function toggleMute() {
+    muted = state.muted = !muted;
+    try { localStorage.setItem('rimblaze.mute', muted ? '1' : '0'); } catch (e) { /* storage refused */ }
+    speaker(lastHz);
+  }
   function speaker(hz) {
     lastHz = hz;
     if (audio === null) return;
@@ -84,7 +94,7 @@
     state.audio = audio.state;
     var t = audio.currentTime;
     if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
-    gain.gain.setTargetAtTime(hz > 0 ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
+    gain.gain.setTargetAtTime(hz > 0 && !muted ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
   }
 
   // --- Keys: each physical key once down and once up; the browser's own repeats are left out, since
@@ -92,7 +102,10 @@
   var queue = [], held = new Map(), running = true;
   var pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab',
                           'Enter', 'NumpadEnter', 'PageUp', 'PageDown', 'Home', 'End', 'AltLeft', 'AltRight',
-                          'Slash', 'Quote', 'F1', 'F3', 'F6', 'F7', 'F10']);
+                          'Slash', 'Quote', 'F1', 'F2', 'F3', 'F6', 'F7', 'F10', 'Pause']);
+  // The page's own keys, as in the window: F1 the keys on screen, Pause or F2 the pause (the game
+  // works them, so that its clock stands still), F3 the sound (the page's own). Never the game's keys.
+  var PORT_KEYS = {F1: 1, F2: 2, Pause: 2};
   function gameHasFocus() {
     var a = document.activeElement;
     return running && (a === null || a === document.body || a === canvas || a === stage);
@@ -110,6 +123,14 @@
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.code === 'F3' && !e.altKey) {
+      if (!e.repeat) toggleMute();
+      return;
+    }
+    if (PORT_KEYS[e.code] && !e.altKey) {
+      if (!e.repeat) queue.push({kind: 4, port: PORT_KEYS[e.code]});
       return;
     }
     if (e.repeat || held.has(e.code) || e.code === '') return;
@@ -132,6 +153,9 @@
     ['Enter', 0, [0, 9]], ['ControlLeft', 0, [2]], ['Space', 32, [3]], ['KeyN', 110, [1]], ['Escape', 0, [8]]];
   var DEAD_ZONE = 12000 / 32767;
   var padSeen = false, padLooked = 0, padHeld = PAD_KEYS.map(function() { return false; });
+  // Guide (button 16), or Back and Start together, is the pause; Back and Start count alone only a
+  // moment after they went down, so that pressing both never leaves the match first.
+  var COMBO_MS = 120, padGuide = false, padCombo = false, comboSince = [null, null];
   window.addEventListener('gamepadconnected', function() {
     padSeen = true;
     document.getElementById('pad').hidden = false;
@@ -142,11 +166,16 @@
     if (!force && now - padLooked < 8) return;
     padLooked = now;
     var down = PAD_KEYS.map(function() { return false; });
+    var guide = false, back = false, start = false;
     if (gameHasFocus() && document.hasFocus() && !document.hidden) {
       Array.prototype.forEach.call(navigator.getGamepads(), function(pad) {
         if (!pad || !pad.connected) return;
+        var pressed = function(b) { return pad.buttons[b] && pad.buttons[b].pressed; };
+        guide = guide || pressed(16);
+        back = back || pressed(8);
+        start = start || pressed(9);
         PAD_KEYS.forEach(function(k, i) {
-          k[2].forEach(function(b) { if (pad.buttons[b] && pad.buttons[b].pressed) down[i] = true; });
+          k[2].forEach(function(b) { if (b !== 8 && b !== 9 && pressed(b)) down[i] = true; });
         });
         var x = pad.axes[0] || 0, y = pad.axes[1] || 0;
         if (y < -DEAD_ZONE) down[0] = true;
@@ -155,6 +184,18 @@
         if (x > DEAD_ZONE) down[3] = true;
       });
     }
+    if (guide && !padGuide) queue.push({kind: 4, port: 2});
+    padGuide = guide;
+    if (back && start && !padCombo) {
+      padCombo = true;
+      queue.push({kind: 4, port: 2});
+    }
+    if (!back && !start) padCombo = false;
+    [back, start].forEach(function(held, i) {
+      if (!held) comboSince[i] = null;
+      else if (comboSince[i] === null) comboSince[i] = now;
+      if (held && !padCombo && now - comboSince[i] >= COMBO_MS) down[i === 0 ? 8 : 4] = true;  // Esc, Enter
+    });
     PAD_KEYS.forEach(function(k, i) {
       if (down[i] === padHeld[i]) return;
       padHeld[i] = down[i];
@@ -221,6 +262,12 @@
         state.timing.push([gameMs, wallMs]);
       },
       record: function(text) { state.record = text; },
+      releaseAll: releaseAll,
+      history: function(summary) {
+        state.history = summary;
+        document.getElementById('history-text').textContent = summary;
+        document.getElementById('history').hidden = false;
+      },
       finish: finish,
     },
     print: function(line) { state.output += line + '\n'; console.log(line); },
