@@ -1,9 +1,11 @@
 #!/bin/bash
-# The window's pause and help with real keys: F1 shows the keys over the title, any key closes them;
-# in a match the Pause key stops the game (the held arrow let go), F1 shows the keys over it, a key
-# closes them back to the pause, and F2 goes on. While either is up the game clock stands still (the
-# script's pictures, one every 250 ms of game time, stop coming) and the screen shows the overlay; the
-# session, recorded, replays headless to the very same trace. Screenshots go to the work folder.
+# The window's pause and help with real keys: F1 shows the keys over the title, any key closes them,
+# F3 turns the sound off (remembered in the settings); in a match the Pause key stops the game (the
+# held arrow let go), F1 shows the keys over it, a key closes them back to the pause, and F2 goes on.
+# While either is up the game clock stands still (the script's pictures, one every 250 ms of game
+# time, stop coming) and the screen shows the overlay; the session, recorded, replays headless to the
+# very same trace, and the game's page is the replay's at every picture. The title names F1, and the
+# window's class is the menu entry's StartupWMClass. Screenshots go to the work folder.
 #   pause_help.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
@@ -25,6 +27,8 @@ xdotool key F1; sleep 0.5
 count > help_title_before.txt; import -window root help_title.png; sleep 2; count > help_title_after.txt
 xdotool key x; sleep 1.5
 count > help_title_closed.txt
+xdotool key F3; sleep 0.3   # the sound off, remembered
+cp config/rimblaze/rimblaze.conf after_f3.conf 2>/dev/null
 for i in 1 2 3 4 5 6; do xdotool key Return; sleep 0.3; done
 sleep 8
 # A match: the arrow held when the pause comes is let go.
@@ -53,6 +57,8 @@ grep -q "= \"$wmclass\", \"$wmclass\"" class.txt || { echo "the window's class i
 [ "$(n paused_after.txt)" == "$(n paused_before.txt)" ] || { echo "the game ran on while paused"; fail=1; }
 [ "$(n paused_still.txt)" == "$(n paused_before.txt)" ] || { echo "closing the help ended the pause"; fail=1; }
 [ "$(n going_on.txt)" -gt "$(n paused_still.txt)" ] || { echo "F2 did not go on"; fail=1; }
+grep -qx 'mute = 1' after_f3.conf || { echo "F3's silence was not remembered: $(cat after_f3.conf 2>/dev/null)"; fail=1; }
+[ -s stderr.txt ] && { echo "complaints:"; cat stderr.txt; fail=1; }
 # What the screen showed: the box's blue with the yellow word, the help's light cyan keys; the pause
 # again once the help closed.
 pixels() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:; }
