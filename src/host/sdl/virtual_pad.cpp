@@ -18,6 +18,7 @@ int ButtonByName(const std::string& name) {
                  {"y", SDL_CONTROLLER_BUTTON_Y},
                  {"back", SDL_CONTROLLER_BUTTON_BACK},
                  {"start", SDL_CONTROLLER_BUTTON_START},
+                 {"guide", SDL_CONTROLLER_BUTTON_GUIDE},
                  {"dpup", SDL_CONTROLLER_BUTTON_DPAD_UP},
                  {"dpdown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
                  {"dpleft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},

@@ -2,7 +2,7 @@
 // plug it in, press its buttons, tilt its stick and pull it out again, and the game sees what a real
 // pad would send. Only the checks use it, through RIMBLAZE_VIRTUAL_PAD=FILE. Lines of the file:
 //   <ms> attach | detach | press <button> | release <button> | axis leftx|lefty <value>
-// with buttons a b x y back start dpup dpdown dpleft dpright. Throws ScriptError for a bad line.
+// with buttons a b x y back start guide dpup dpdown dpleft dpright. Throws ScriptError for a bad line.
 #pragma once
 #include <SDL.h>
 
