@@ -178,6 +178,16 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
   EXPECT_EQ(out.size(), static_cast<std::size_t>(ScreenWidth) * 350);
   ComposeOverlay(page.data(), 480, Overlay::None, help, out);
   EXPECT_EQ(out, page);
+  // Many keys bound: the help still keeps inside its box (the right edge stays the picture's).
+  const KeyBindings many = BindingsOf(
+      "key_up = I, PadUp, Home\nkey_down = K, PadDown, End\nkey_left = J, PadLeft, Delete\n"
+      "key_right = L, PadRight, PageDown\nkey_enter = G, Tab, Insert\nkey_shoot = F, RightShift, Menu\n",
+      complaints);
+  EXPECT_TRUE(complaints.empty()) << (complaints.empty() ? "" : complaints[0]);
+  ComposeOverlay(page.data(), 480, Overlay::Help, HelpLines(many, 1, true), out);
+  for (int y = 0; y < 480; ++y)
+    for (int x = ScreenWidth - 8; x < ScreenWidth; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
   // A second player's keys are listed only when two play.
   EXPECT_EQ(HelpLines(b, 2, false).size(), HelpLines(b, 1, false).size());  // none in the table yet
 }

@@ -61,7 +61,7 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
        "change the option shown"},
       {"", k("key_enter"), "confirm the option, then the name"},
       {"", "letters, Backspace", "type your name (up to six letters)"},
-      {"Match", k("key_up") + " " + k("key_down") + " " + k("key_left") + " " + k("key_right"), "run"},
+      {"Match", k("key_up") + " / " + k("key_down") + " / " + k("key_left") + " / " + k("key_right"), "run"},
       {"", k("key_enter") + " or " + k("key_shoot"), "shoot, while you hold the ball"},
       {"", k("key_esc"), "leave the match"},
       {"End screens", k("key_enter") + ", then " + k("key_space"), "go on"},
@@ -102,27 +102,51 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
     return;
   }
   if (what != Overlay::Help) return;
-  std::size_t whereChars = 0, keysChars = 0;
+  std::size_t whereChars = 0, keysChars = 0, whatChars = 0;
   for (const HelpLine& line : help) {
     whereChars = std::max(whereChars, line.where.size());
     keysChars = std::max(keysChars, line.keys.size());
+    whatChars = std::max(whatChars, line.what.size());
   }
-  const int rows = static_cast<int>(help.size());
-  const int w = ScreenWidth - 16;
-  const int h = std::min(height - 8, 24 + 16 + rows * HelpLineHeight + 24);
-  const int x = 8, y = std::max(4, (height - h) / 2);
+  const int x = 8, w = ScreenWidth - 16;
+  const int whereX = x + 12;
+  const int keysX = whereX + static_cast<int>(whereChars + 2) * Glyph;
+  // The keys take what room the longest "what" leaves; longer keys (many bound) go on over more rows.
+  const int whatX = std::min(keysX + static_cast<int>(keysChars + 2) * Glyph,
+                             x + w - 12 - static_cast<int>(whatChars) * Glyph);
+  const auto room = static_cast<std::size_t>(std::max(8, (whatX - keysX) / Glyph - 1));
+  struct Row {
+    const std::string* where;
+    std::string keys;
+    const std::string* what;
+  };
+  std::vector<Row> rows;
+  const std::string none;
+  for (const HelpLine& line : help) {
+    std::string keys = line.keys;
+    bool first = true;
+    do {
+      std::size_t cut = keys.size();
+      if (cut > room) {
+        cut = keys.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0) cut = room;
+      }
+      rows.push_back(Row{first ? &line.where : &none, keys.substr(0, cut), first ? &line.what : &none});
+      keys = keys.substr(std::min(keys.size(), keys.find_first_not_of(' ', cut)));
+      first = false;
+    } while (!keys.empty());
+  }
+  const int h = std::min(height - 8, 24 + 16 + static_cast<int>(rows.size()) * HelpLineHeight + 24);
+  const int y = std::max(4, (height - h) / 2);
   canvas.Box(x, y, w, h);
   const std::string title = "RimBlaze: the keys";
   canvas.Text((ScreenWidth - WidthOf(title, 2)) / 2, y + 8, title, Yellow, 2);
-  const int whereX = x + 12;
-  const int keysX = whereX + static_cast<int>(whereChars + 2) * Glyph;
-  const int whatX = keysX + static_cast<int>(keysChars + 2) * Glyph;
   int lineY = y + 32;
-  for (const HelpLine& line : help) {
+  for (const Row& row : rows) {
     if (lineY + Glyph > y + h - 20) break;
-    if (!line.where.empty()) canvas.Text(whereX, lineY, line.where, Yellow);
-    canvas.Text(keysX, lineY, line.keys, LightCyan);
-    canvas.Text(whatX, lineY, line.what, White);
+    if (!row.where->empty()) canvas.Text(whereX, lineY, *row.where, Yellow);
+    canvas.Text(keysX, lineY, row.keys, LightCyan);
+    canvas.Text(whatX, lineY, *row.what, White);
     lineY += HelpLineHeight;
   }
   const std::string footer = "Any key goes back to the game.";

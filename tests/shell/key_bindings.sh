@@ -2,7 +2,7 @@
 # Keys of the player's choice in the real window: the settings file binds every one of the game's keys
 # to another key, and a whole session is played with those alone (two matches, "yes" and then "no" at
 # "Play Again ?"). The record holds the game's keys, never the bound ones, and replays headless to the
-# very same trace and farewell.
+# very same trace and farewell. F1's keys on screen, as bound, are kept as help_bound.png.
 #   key_bindings.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
@@ -27,6 +27,7 @@ game=$!
 win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 sleep 6
+xdotool key F1; sleep 0.5; import -window root help_bound.png 2>/dev/null; xdotool key F1; sleep 0.5  # the keys as bound
 for i in 1 2 3 4 5 6; do xdotool key g; sleep 0.3; done   # the options and the name, with key_enter
 sleep 8
 xdotool keydown j; sleep 0.6; xdotool keyup j              # run left
