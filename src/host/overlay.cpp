@@ -112,8 +112,8 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
   const int whereX = x + 12;
   const int keysX = whereX + static_cast<int>(whereChars + 2) * Glyph;
   // The keys take what room the longest "what" leaves; longer keys (many bound) go on over more rows.
-  const int whatX = std::min(keysX + static_cast<int>(keysChars + 2) * Glyph,
-                             x + w - 12 - static_cast<int>(whatChars) * Glyph);
+  const int whatX =
+      std::min(keysX + static_cast<int>(keysChars + 2) * Glyph, x + w - 12 - static_cast<int>(whatChars) * Glyph);
   const auto room = static_cast<std::size_t>(std::max(8, (whatX - keysX) / Glyph - 1));
   struct Row {
     const std::string* where;

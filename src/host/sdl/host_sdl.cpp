@@ -38,7 +38,7 @@ constexpr std::int64_t FrameNs = 16'666'667;                // presents follow t
 constexpr std::int64_t FullscreenSettleNs = 1'000'000'000;  // a window's own resizes around fullscreen
 constexpr std::int64_t PumpGapNs = 7'900'000;               // events are fetched at least every 8 ms
 constexpr int MinimumW = 320, MinimumH = 240;               // the smallest window the picture is drawn in
-constexpr const char* WindowTitle = "RimBlaze (F1: keys)";  // the title names the help key
+constexpr const char* WindowTitle = "RimBlaze (F1: help)";  // the title names the help key
 
 int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
 const std::uint32_t* iconArgb = nullptr;
