@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # The page's comforts with real keys (Selenium): in a match, Pause stops the game (no wait ends while
 # it is up) and shows "PAUSED" over the picture, F1 the keys over it, a key closes them back to the
-# pause, F2 goes on; Esc leaves the match and "n" quits. The match is kept in the browser's storage
+# pause, F2 goes on; a pad's Back and Start together pause too (neither reaching the game) and its
+# Guide goes on; Esc leaves the match and "n" quits. The match is kept in the browser's storage
 # and shown in the history panel, also after a reload; F3's silence is kept too. The page's record
 # replays natively to the page's trace. Screenshots go to the work folder.
 #   pause_history.py BINARY BUILD_DIR SITE_DIR WORK_DIR
@@ -38,9 +39,17 @@ def yellow(path):
     return int(out.stdout or 0)
 
 
+PLUG_IN = """
+window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+              buttons: Array.from({length: 17}, function() { return {pressed: false, value: 0}; })};
+Object.defineProperty(navigator, 'getGamepads', {value: function() { return [window.pad]; }});
+window.dispatchEvent(new Event('gamepadconnected'));
+"""
+
 problems = []
 with bc.served(site) as url, bc.browser() as driver:
     driver.get(url + "?trace=1")
+    driver.execute_script(PLUG_IN)
     bc.wait_game_ms(driver, 5000)
     tap(driver, Keys.F3)  # the page's sound off
     for _ in range(6):  # the options at their defaults, the name kept
@@ -65,6 +74,18 @@ with bc.served(site) as url, bc.browser() as driver:
     tap(driver, Keys.F2)
     time.sleep(1.5)
     going_on = waits(driver)
+    driver.execute_script("window.pad.buttons[8].pressed = window.pad.buttons[9].pressed = true")
+    time.sleep(0.5)
+    driver.execute_script("window.pad.buttons[8].pressed = window.pad.buttons[9].pressed = false")
+    time.sleep(0.5)
+    pad_paused = waits(driver)
+    time.sleep(1.5)
+    pad_still = waits(driver)
+    driver.execute_script("window.pad.buttons[16].pressed = true")
+    time.sleep(0.1)
+    driver.execute_script("window.pad.buttons[16].pressed = false")
+    time.sleep(1.5)
+    pad_going_on = waits(driver)
     tap(driver, Keys.ESCAPE, 2.0)
     time.sleep(1.0)
     tap(driver, "n")
@@ -82,6 +103,15 @@ if still != before or paused_again != before:
     problems.append("the game ran on while paused")
 if going_on <= paused_again:
     problems.append("F2 did not go on")
+print("the pad: %d waits ended when Back and Start were let go, %d 1.5 s later, %d after Guide" %
+      (pad_paused, pad_still, pad_going_on))
+if pad_still != pad_paused:
+    problems.append("Back and Start together did not pause")
+if pad_going_on <= pad_still:
+    problems.append("Guide did not go on")
+if state["record"].count(" press Esc\n") != 1 or state["record"].count(" press Enter\n") != 6:
+    problems.append("Back or Start reached the game: %d Esc, %d Enter presses" %
+                    (state["record"].count(" press Esc\n"), state["record"].count(" press Enter\n")))
 if yellow(os.path.join(work, "page_paused.png")) < 2000:
     problems.append("the paused page shows no PAUSED")
 if yellow(os.path.join(work, "page_help.png")) < 2000:

@@ -155,7 +155,7 @@
   var padSeen = false, padLooked = 0, padHeld = PAD_KEYS.map(function() { return false; });
   // Guide (button 16), or Back and Start together, is the pause; Back and Start count alone only a
   // moment after they went down, so that pressing both never leaves the match first.
-  var COMBO_MS = 120, padGuide = false, padCombo = false, comboSince = [null, null];
+  var COMBO_MS = 120, padGuide = false, padCombo = false, comboSince = [null, null], comboCounted = [false, false];
   window.addEventListener('gamepadconnected', function() {
     padSeen = true;
     document.getElementById('pad').hidden = false;
@@ -190,12 +190,19 @@
       padCombo = true;
       queue.push({kind: 4, port: 2});
     }
-    if (!back && !start) padCombo = false;
-    [back, start].forEach(function(held, i) {
-      if (!held) comboSince[i] = null;
-      else if (comboSince[i] === null) comboSince[i] = now;
-      if (held && !padCombo && now - comboSince[i] >= COMBO_MS) down[i === 0 ? 8 : 4] = true;  // Esc, Enter
+    [back, start].forEach(function(held, i) {  // Esc, Enter
+      var counts = false;
+      if (held) {
+        if (comboSince[i] === null) { comboSince[i] = now; comboCounted[i] = false; }
+        counts = !padCombo && now - comboSince[i] >= COMBO_MS;
+        comboCounted[i] = comboCounted[i] || counts;
+      } else if (comboSince[i] !== null) {
+        counts = !padCombo && !comboCounted[i];  // a quick press alone still counts, once
+        comboSince[i] = null;
+      }
+      if (counts) down[i === 0 ? 8 : 4] = true;
     });
+    if (!back && !start) padCombo = false;
     PAD_KEYS.forEach(function(k, i) {
       if (down[i] === padHeld[i]) return;
       padHeld[i] = down[i];
