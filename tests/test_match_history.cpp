@@ -160,6 +160,16 @@ TEST(MatchHistory, TheProgramPrintsItAndWarnsOfADamagedLine) {
   EXPECT_EQ(Slurp(dir / "err.txt"), "rimblaze: " + file.string() + ":4: a damaged line, skipped\n");
   std::vector<std::string> warnings;
   EXPECT_EQ(Slurp(dir / "out.txt"), HistorySummary(ReadHistory(week, file.string(), warnings), file.string()));
+  // The history is the game's own file: no output may be written over it.
+  Put(dir / "s.txt", "100 quit\n");
+  const std::string over = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() + "' '" +
+                           RIMBLAZE_BINARY "' --headless --script s.txt --trace '" + file.string() +
+                           "' >out.txt 2>err.txt";
+  const int refused = std::system(over.c_str());
+  ASSERT_TRUE(WIFEXITED(refused));
+  EXPECT_EQ(WEXITSTATUS(refused), 2);
+  EXPECT_NE(Slurp(dir / "err.txt").find("is the game's match history"), std::string::npos) << Slurp(dir / "err.txt");
+  EXPECT_EQ(Slurp(file).substr(0, 6), "# date");
   // No file yet: a word saying so, and success.
   fs::remove(file);
   ASSERT_EQ(std::system(cmd.c_str()), 0);
