@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "machine/game_files.h"
 #include "machine/printable.h"
 #include "shell/command_line.h"
 
@@ -22,13 +23,20 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-void RefuseOwnFile(const std::string& path, const std::string& what, const GameFilesInUse& inUse) {
+std::vector<GuardedFile> GuardedFiles(const std::string& scriptPath, const std::string& settingsPath) {
+  const GameFilesInUse inUse = FindGameFilesInUse();
+  std::vector<GuardedFile> guarded;
+  if (!scriptPath.empty()) guarded.push_back({"the script", scriptPath});
+  if (!settingsPath.empty()) guarded.push_back({"the game's settings file", settingsPath});
+  guarded.push_back({"the game's name file", inUse.nameFile});
+  for (const std::string& picture : inUse.pictures) guarded.push_back({"the game's picture", picture});
+  return guarded;
+}
+
+void RefuseOwnFile(const std::string& path, const std::string& what, const std::vector<GuardedFile>& guarded) {
   if (path.empty()) return;
-  const auto refuse = [&](const char* kind, const std::string& file) {
-    throw CommandLineError(what + " " + PrintablePath(path) + " is the game's " + kind + " " + PrintablePath(file) +
-                           ": choose another file");
-  };
-  if (SameFile(path, inUse.nameFile)) refuse("name file", inUse.nameFile);
-  for (const std::string& picture : inUse.pictures)
-    if (SameFile(path, picture)) refuse("picture", picture);
+  for (const GuardedFile& file : guarded)
+    if (SameFile(path, file.path))
+      throw CommandLineError(what + " " + PrintablePath(path) + " is " + file.kind + " " + PrintablePath(file.path) +
+                             ": choose another file");
 }
