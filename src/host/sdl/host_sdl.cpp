@@ -303,10 +303,7 @@ class SdlHost final : public Host {
     if (windowW_ != openedW_ || windowH_ != openedH_)
       values.emplace_back("window_size", std::to_string(windowW_) + "x" + std::to_string(windowH_));
     if (values.empty() || options_.settingsPath.empty()) return;
-    std::string why;
-    if (!SaveSettingsFile(options_.settingsPath, values, &why))
-      std::fprintf(stderr, "rimblaze: cannot write %s: %s\n", PrintablePath(options_.settingsPath).c_str(),
-                   why.c_str());
+    SaveSettingsFileOrSay(options_.settingsPath, values);
     fullscreenToggled_ = false;
     openedW_ = windowW_;
     openedH_ = windowH_;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <sstream>
@@ -260,4 +261,11 @@ bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::
   const char* failed = nullptr;
   if (const int err = ReplaceFileText(path, fresh, failed); err != 0) return Refused(why, std::strerror(err));
   return true;
+}
+
+bool SaveSettingsFileOrSay(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string why;
+  if (SaveSettingsFile(path, values, &why)) return true;
+  std::fprintf(stderr, "rimblaze: cannot write %s: %s\n", PrintablePath(path).c_str(), why.c_str());
+  return false;
 }

@@ -39,3 +39,6 @@ std::string RewriteSettings(const std::string& text, const std::vector<std::pair
 // more than reading takes. False when it could not be written, with why (when given) saying why.
 bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
                       std::string* why = nullptr);
+// SaveSettingsFile, and where it fails one line on stderr: "rimblaze: cannot write PATH: why". Called by
+// the window when it closes.
+bool SaveSettingsFileOrSay(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);
