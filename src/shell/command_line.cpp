@@ -48,9 +48,9 @@ void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptT
 namespace {
 
 // The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
-// record and the WAV closed, each failure reported on stderr.
-void CloseEverything() {
-  RunExitProcs();
+// record and the WAV closed, each failure reported on stderr. Only the one who claimed the end
+// (ClaimTheEnd) closes the outputs: the run itself, or the window host's watch when the display is gone.
+void CloseOutputs() {
   TraceClose();
   if (Host* current = CurrentHost()) current->Finish(GameClockMs());
 }
@@ -61,7 +61,8 @@ void CloseEverything() {
 void EndAfterLostDisplay(const char* why) {
   std::fprintf(stderr, "rimblaze: %s; the game ends\n", why);
   std::fflush(stderr);
-  CloseEverything();
+  RunExitProcs();
+  CloseOutputs();
 }
 }  // namespace
 
@@ -231,11 +232,13 @@ int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   } catch (const ProgramHalt& halt) {
     code = halt.code;
   }
-  // Where the window host's watch is ending the run without the display, it closes the outputs and exits.
+  RunExitProcs();
+  // Where the window host's watch is ending the run without the display (leaving graphics mode waited on
+  // a display that does not answer), it closes the outputs and exits.
   while (!ClaimTheEnd()) pause();
-  CloseEverything();
-  SetHost(nullptr);
+  CloseOutputs();
   ReleaseTheEnd();
+  SetHost(nullptr);
   // An output that could not be written whole makes the run a failure, even after the farewell.
   if (code == 0 && AnyOutputFailed()) code = 1;
   return code;
