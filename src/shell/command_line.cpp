@@ -21,13 +21,14 @@
 #include "shell/own_files.h"
 #include "shell/trace.h"
 
-std::string ReadScript(const std::string& path) {
+std::string ReadScript(const std::string& path, const std::string& shownName) {
+  const std::string& name = shownName.empty() ? path : shownName;
   std::string text;
   bool opened = false;
   if (ReadWholeFile(path, text, opened, LongestScript + 1) != 0)
-    throw CommandLineError("cannot read script " + PrintablePath(path));
+    throw CommandLineError("cannot read script " + PrintablePath(name));
   if (text.size() > LongestScript)
-    throw CommandLineError("script " + PrintablePath(path) + " is longer than " + std::to_string(LongestScript >> 20) +
+    throw CommandLineError("script " + PrintablePath(name) + " is longer than " + std::to_string(LongestScript >> 20) +
                            " MB");
   return text;
 }
