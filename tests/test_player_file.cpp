@@ -59,9 +59,8 @@ TEST_P(NameEntry, KeepsWhatTheRulesAllow) {
     EXPECT_EQ(ReadWholeFile(player), *c.fileAfter) << c.what;
   }
   // Nothing is left beside the name file, and nothing else is written where the game runs.
-  const std::vector<std::string> here =
-      c.fileBefore ? std::vector<std::string>{"court.scn", "dunk.scn", "player"}
-                   : std::vector<std::string>{"court.scn", "dunk.scn"};
+  const std::vector<std::string> here = c.fileBefore ? std::vector<std::string>{"court.scn", "dunk.scn", "player"}
+                                                     : std::vector<std::string>{"court.scn", "dunk.scn"};
   std::vector<std::string> inFolder = FilesIn(scratch_);
   inFolder.erase(std::remove(inFolder.begin(), inFolder.end(), "data"), inFolder.end());
   EXPECT_EQ(inFolder, here) << c.what;
@@ -161,7 +160,8 @@ TEST_F(PlayerFileTest, AFailedWriteStopsTheProgramWithTheOldNameIntact) {
   }
   EXPECT_EQ(code, ErrWriteFault) << "the failed write stops the program";
   EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "OLD");
-  EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"court.scn", "dunk.scn", "player"})) << "the half-written file is gone";
+  EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"court.scn", "dunk.scn", "player"}))
+      << "the half-written file is gone";
 }
 
 TEST_F(PlayerFileTest, TheUsersDataFolderIsMadeOnTheFirstWriteAndReadNextTime) {

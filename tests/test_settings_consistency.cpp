@@ -138,8 +138,8 @@ TEST(SettingsFile, ManyBadLinesAreAFewLinesAndACount) {
       EXPECT_EQ(complaints[4], "m.conf:5: expected \"key = value\", found \"no equals sign\"");
       EXPECT_EQ(complaints[5], "m.conf: and " + std::to_string(c.badLines - 5) + " more");
     } else {
-      EXPECT_EQ(complaints.back(), "m.conf:" + std::to_string(c.badLines) +
-                                       ": expected \"key = value\", found \"no equals sign\"");
+      EXPECT_EQ(complaints.back(),
+                "m.conf:" + std::to_string(c.badLines) + ": expected \"key = value\", found \"no equals sign\"");
     }
   }
 }

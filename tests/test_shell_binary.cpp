@@ -417,7 +417,8 @@ TEST(Program, TheSettingsFileAsAFifoIsCannotBeReadNotAHang) {
   ASSERT_EQ(::mkfifo((dir / "cfg" / "rimblaze" / "rimblaze.conf").c_str(), 0644), 0);
   // No display: the settings are read before the window would open.
   const RunResult r = RunGameBinary(
-      dir, "", "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 30");
+      dir, "",
+      "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 30");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err.rfind("rimblaze: " + fs::absolute(dir / "cfg" / "rimblaze" / "rimblaze.conf").string() +
                             ": cannot be read; the defaults are used\n",
@@ -458,7 +459,8 @@ TEST(Program, AnOutputOverTheScriptTheSettingsOrAnotherOutputIsAUsageErrorTouchi
   };
   const std::string settings = fs::absolute(dir / "cfg" / "rimblaze" / "rimblaze.conf").string();
   for (const Case& c : cases) {
-    const RunResult r = RunGameBinary(dir, c.args, "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+    const RunResult r =
+        RunGameBinary(dir, c.args, "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
     std::string err = c.err;
     if (const std::size_t at = err.find("/SETTINGS"); at != std::string::npos) err.replace(at, 9, settings);
     EXPECT_EQ(r.code, 2) << c.args;
@@ -481,9 +483,9 @@ TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {
       "16000 tap Esc\n18000 tap n\n";
   struct Case {
     const char* what;
-    bool pictures;       // the game's own folder: both pictures in the working folder
-    bool playerFolder;   // "player" is a folder, else a shell script
-    const char* name;    // the name the run shows and keeps
+    bool pictures;      // the game's own folder: both pictures in the working folder
+    bool playerFolder;  // "player" is a folder, else a shell script
+    const char* name;   // the name the run shows and keeps
   };
   const Case cases[] = {
       {"a shell script called player, elsewhere", false, false, "SAM"},
@@ -510,7 +512,8 @@ TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {
     EXPECT_EQ(r.code, 0) << c.what << "\n" << r.err;
     EXPECT_EQ(r.out, Farewell) << c.what;
     EXPECT_NE(Slurp(dir / "t.txt").find(std::string(" name=") + c.name + "\n"), std::string::npos)
-        << c.what << "\n" << Slurp(dir / "t.txt").substr(0, 120);
+        << c.what << "\n"
+        << Slurp(dir / "t.txt").substr(0, 120);
     if (!c.playerFolder) {
       EXPECT_EQ(Slurp(dir / "player"), "#!/bin/sh\necho hello\n") << c.what;
     }
@@ -521,8 +524,8 @@ TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {
   fs::permissions(dir / "player", fs::perms(0755));
   Put(dir / "s.txt", ToThePromptAndOut);
   const RunResult typed =
-      RunGameBinary(dir, "--headless --script s.txt", std::string("RIMBLAZE_DATA='") + RIMBLAZE_BUILD_DIR +
-                                                            "' XDG_DATA_HOME=\"$PWD/data\"");
+      RunGameBinary(dir, "--headless --script s.txt",
+                    std::string("RIMBLAZE_DATA='") + RIMBLAZE_BUILD_DIR + "' XDG_DATA_HOME=\"$PWD/data\"");
   EXPECT_EQ(typed.code, 0) << typed.err;
   EXPECT_EQ(Slurp(dir / "player"), "#!/bin/sh\n");
   EXPECT_EQ(Slurp(dir / "data" / "rimblaze" / "player"), "JORDAN");
@@ -563,9 +566,10 @@ TEST(Program, EmptyValuesAmbiguousPrefixesAndAStandardOutputThatTakesNothing) {
 
 TEST(Program, WithNoDisplayTheGamesOwnLineComesFirst) {
   const fs::path dir = GameFolder("no_display_line");
-  const RunResult r = RunGameBinary(
-      dir, "", "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-               "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout 20");
+  const RunResult r =
+      RunGameBinary(dir, "",
+                    "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                    "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout 20");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "rimblaze: cannot open a window: no display (only SDL's offscreen driver)\n");
 }

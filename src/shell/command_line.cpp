@@ -36,8 +36,8 @@ std::string ReadScript(const std::string& path, const std::string& shownName) {
 void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath) {
   std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
   // Each output is also kept from every other: two of them in one file would write over each other.
-  for (const auto& [path, what] : {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"},
-                                   std::pair{cl.wavPath, "--wav"}}) {
+  for (const auto& [path, what] :
+       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
     RefuseOwnFile(path, what, guarded);
     if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
   }
