@@ -18,3 +18,5 @@ add_test(NAME install_settings_rewrite
           ${CMAKE_BINARY_DIR}/artifacts/install_settings_rewrite)
 set_tests_properties(install_tree install_menu_files install_name_rewrite install_settings_rewrite
   PROPERTIES LABELS install SKIP_RETURN_CODE 77 TIMEOUT 300)
+# Both make and remove the one ordinary user they run as: never at the same time.
+set_tests_properties(install_name_rewrite install_settings_rewrite PROPERTIES RESOURCE_LOCK rimblaze_check_user)
