@@ -547,7 +547,7 @@ TEST(Program, EmptyValuesAmbiguousPrefixesAndAStandardOutputThatTakesNothing) {
       {"--adapter ''", 2, "rimblaze: option --adapter needs a value\n"},
       {"--sc 2", 2, "rimblaze: option --sc is ambiguous: --script or --scale\n"},
       {"--s=1", 2, "rimblaze: option --s is ambiguous: --script, --seed or --scale\n"},
-      {"--scr s.txt --head --trace /dev/null >/dev/full", 1,
+      {"--scr s.txt --head --seed 5 --trace /dev/null >/dev/full", 1,
        "rimblaze: cannot write standard output: No space left on device\n"},
       {"--version >/dev/full", 1, "rimblaze: cannot write standard output: No space left on device\n"},
       {"--help >/dev/full", 1, "rimblaze: cannot write standard output: No space left on device\n"},
