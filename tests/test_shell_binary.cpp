@@ -471,9 +471,11 @@ TEST(Program, AnOutputOverTheScriptTheSettingsOrAnotherOutputIsAUsageErrorTouchi
     EXPECT_FALSE(fs::exists(dir / "x.out")) << c.args << ": nothing opened";
     EXPECT_FALSE(fs::exists(dir / "t.txt")) << c.args << ": nothing opened";
   }
-  // One file shot again and again is no clash.
+  // One file shot again and again is no clash, nor are outputs into a device that keeps nothing.
   Put(dir / "twice.txt", "100 shot a.png\n150 shot a.png\n200 quit\n");
   EXPECT_EQ(RunGameBinary(dir, "--headless --script twice.txt").code, 0);
+  const RunResult devices = RunGameBinary(dir, "--headless --script s.txt --trace /dev/null --wav /dev/null");
+  EXPECT_EQ(devices.code, 0) << devices.err;
 }
 
 TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 #include <thread>
 
 #include "host/host.h"
@@ -59,8 +60,12 @@ void WatchX11Connection(void (*onLost)(const char* why), void (*onStalled)()) {
   XSetIOErrorHandler(&OnConnectionLost);
   XSetErrorHandler(&OnRequestRefused);
   static const bool watching = [] {
-    sem_init(&quitSignals, 0, 0);
-    std::thread(WatchQuitSignals).detach();
+    if (sem_init(&quitSignals, 0, 0) != 0) return false;
+    try {
+      std::thread(WatchQuitSignals).detach();
+    } catch (const std::system_error&) {
+      return false;  // no thread to spare: the quit signals work as they did, without the watch
+    }
     SetQuitSignalHook(&OnQuitSignalSeen);
     return true;
   }();
