@@ -56,7 +56,12 @@ int OpenForReading(const std::string& name, bool regularOnly, int& err) {
     err = EACCES;
     return -1;
   }
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  int fd = -1;
+  // A quit signal that arrives meanwhile is the game's to answer later, not a file that is not there (the
+  // open that never waits is tried again; a script from a pipe is left to the signal, which ends its wait).
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  } while (fd < 0 && errno == EINTR && regularOnly);
   if (fd < 0) {
     err = errno != 0 ? errno : EIO;
     return -1;
