@@ -34,6 +34,10 @@ TEST(KeyFeed, LiveKeysHandedOverAreLetGo) {
     handed += out.size();
     mostHeld = std::max(mostHeld, feed.HeldEvents());
   }
+  // Each release comes a step after its press: the last one at the next step.
+  out.clear();
+  feed.Take(5 * 60 * 1000, out, Ignore, Never);
+  handed += out.size();
   EXPECT_EQ(handed, 2u * 75'000u);
   EXPECT_LE(mostHeld, 512u) << "events already handed over are still held";
   EXPECT_FALSE(feed.ScriptDone()) << "no script: the feed never runs out";
