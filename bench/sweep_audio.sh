@@ -18,10 +18,18 @@ cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player"
 # The whole-match golden session up to its first shot, which misses: the sweep follows.
 awk '$1 ~ /^[0-9]+$/ && $1 < 17000' "$here/../tests/golden/whole_match.script" > "$work/script"
 echo "21000 quit" >> "$work/script"
-(cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/stream.raw \
+# The speaker lets its device go in silences; each opening starts the driver's file afresh, so the stream
+# goes through a pipe that gathers every opening's part.
+mkfifo "$work/pipe" || exit 1
+(while [ -p "$work/pipe" ]; do cat "$work/pipe" >> "$work/stream.raw"; done) &
+gather=$!
+(cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/pipe \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt") ||
   { echo "the window run failed"; cat "$work/stderr.txt"; exit 1; }
+rm -f "$work/pipe"
+kill $gather 2>/dev/null
+wait $gather 2>/dev/null
 python3 - "$work/stream.raw" "$work/game.wav" <<'ANALYSE'
 import array, sys, wave
 

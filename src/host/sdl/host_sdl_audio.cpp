@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "host/sdl/real_clock.h"
 #include "host/wav_writer.h"
 
 namespace {
@@ -27,6 +28,18 @@ bool SdlSpeaker::Open() {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     return false;
   }
+  subsystem_ = true;
+  if (!OpenDevice()) {
+    std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  }
+  quietSinceNs_ = MonotonicNs();
+  return true;
+}
+
+bool SdlSpeaker::OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = SpeakerRate;
   want.format = AUDIO_F32SYS;
@@ -35,27 +48,52 @@ bool SdlSpeaker::Open() {
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  // At the rate asked for, whatever the card's own (SDL converts): a --wav file then holds the very
-  // samples the player hears.
+  wave_.Restart();
+  // At the rate and block asked for, whatever the card's own (SDL converts): a --wav file then holds
+  // the very samples the player hears.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  if (device_ == 0) return false;
   rate_ = have.freq;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void SdlSpeaker::Close() {
+void SdlSpeaker::CloseDevice() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  SDL_CloseAudioDevice(device_);  // its thread ends: nothing wakes while the speaker is silent
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::Close() {
+  CloseDevice();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+void SdlSpeaker::Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce) {
+  if (!subsystem_) return;
+  if (device_ == 0) {
+    if (hz <= 0.0) return;      // silent already
+    if (!OpenDevice()) return;  // the card went away: silent from here on
+  }
+  wave_.Post(ms, hz, dueNs, atOnce);
+}
+
+void SdlSpeaker::Set(std::uint32_t ms, double hz, std::int64_t dueNs) { Post(ms, hz, dueNs, false); }
+
+void SdlSpeaker::SetNow(double hz) { Post(0, hz, 0, true); }
+
+void SdlSpeaker::Idle() {
+  if (device_ == 0) return;
+  const std::int64_t now = MonotonicNs();
+  if (!wave_.Quiet()) {
+    quietSinceNs_ = now;
+    return;
+  }
+  if (now - quietSinceNs_ >= LetGoAfterNs) CloseDevice();
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
-  auto* speaker = static_cast<SdlSpeaker*>(self);
-  speaker->wave_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)), speaker->rate_);
+  static_cast<SdlSpeaker*>(self)->wave_.Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)),
+                                             MonotonicNs());
 }
