@@ -188,7 +188,8 @@ class SdlHost final : public Host {
             virtualPad_->Play(
                 static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
           const std::int64_t now = MonotonicNs();
-          if (input || now - lastPumpNs_ >= PumpGapNs) Pump();
+          // A sleep that ended without input leaves nothing to fetch: the X connection has no byte.
+          if (input || (!pacer_.Slept() && now - lastPumpNs_ >= PumpGapNs)) Pump();
           if (now >= nextPadsNs_) ReadPads();
           speaker_.Idle();
           if (quitPending_ || QuitSignalled()) return false;
