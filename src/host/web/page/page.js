@@ -104,6 +104,8 @@
     state.audio = audio.state;
     var t = audioTimeOf(gameMs === undefined ? -1 : gameMs, dueMs);
     sounding = hz > 0;
+    // For the checks: the audio time each game millisecond was put at.
+    if (gameMs >= 0 && (state.schedule = state.schedule || []).length < 4000) state.schedule.push([gameMs, t]);
     if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
     gain.gain.setTargetAtTime(hz > 0 ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
   }
