@@ -33,8 +33,10 @@ bool EventWait::Until(std::int64_t deadlineNs) {
   timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
   timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
   if (display_ == nullptr) {
-    // SDL's wait counts whole milliseconds: the last fraction is slept plainly.
-    if (left >= 1'000'000) return SDL_WaitEventTimeout(nullptr, static_cast<int>(left / 1'000'000)) == 1;
+    // SDL's wait counts whole milliseconds: the last fraction is slept plainly, as is all of it with no
+    // window open (SDL would look for events every millisecond).
+    if (left >= 1'000'000 && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+      return SDL_WaitEventTimeout(nullptr, static_cast<int>(left / 1'000'000)) == 1;
     nanosleep(&timeout, nullptr);
     return false;
   }
