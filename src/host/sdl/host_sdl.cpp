@@ -191,7 +191,6 @@ class SdlHost final : public Host {
           // A sleep that ended without input leaves nothing to fetch: the X connection has no byte.
           if (input || (!pacer_.Slept() && now - lastPumpNs_ >= PumpGapNs)) Pump();
           if (now >= nextPadsNs_) ReadPads();
-          speaker_.Idle();
           if (quitPending_ || QuitSignalled()) return false;
           if (dirty_ || pacer_.Slept()) Show();
           return true;

@@ -1,11 +1,14 @@
 // The speaker through the sound card: the timed square wave rendered in the audio callback, in
-// blocks of 384 samples at 48 kHz, every change at the sample its game time falls on. The device is
-// let go after a second of silence (its thread ends) and taken again at the next tone.
+// blocks of 384 samples at 48 kHz, every change at the sample its game time falls on. A keeper thread
+// lets the device go after a second of silence (the audio thread ends; the keeper sleeps) and takes
+// it again at the next tone, so the game never waits on the sound system.
 #pragma once
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
-#include <optional>
+#include <mutex>
+#include <thread>
 
 #include "host/timed_wave.h"
 
@@ -19,8 +22,6 @@ class SdlSpeaker {
   void Set(std::uint32_t ms, double hz, std::int64_t dueNs);
   // The frequency to sound from now on, with no game time (the window lost the keyboard, the end).
   void SetNow(double hz);
-  // Lets the device go once the speaker has been silent a while; called from the window's waits.
-  void Idle();
   // The loudness, 0 to 100.
   void SetVolume(int percent) { wave_.SetVolume(percent); }
   ~SdlSpeaker() { Close(); }
@@ -30,11 +31,16 @@ class SdlSpeaker {
   bool OpenDevice();
   void CloseDevice();
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce);
+  // The keeper thread: opens the device when a tone is wanted, closes it after a second of silence.
+  void Keep();
   static void Callback(void* self, Uint8* stream, int bytes);
 
   bool subsystem_ = false;
-  SDL_AudioDeviceID device_ = 0;
-  int rate_ = 48000;  // SpeakerRate, as the card was asked
-  TimedWave wave_{48000, 384};
-  std::int64_t quietSinceNs_ = 0;
+  SDL_AudioDeviceID device_ = 0;  // opened and closed by the keeper once it runs
+  TimedWave wave_{48000, 384};    // SpeakerRate, in the blocks asked for
+  std::thread keeper_;
+  std::mutex mutex_;  // guards stop_ and wanted_
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool wanted_ = false;  // a tone was asked for since the keeper last looked
 };
