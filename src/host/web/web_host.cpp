@@ -132,7 +132,7 @@ class WebHost final : public Host {
   // The pause or the help stands the game clock still, as in the window: the speaker silent, the
   // overlay shown, the page's keys looked at until the one that ends it; the deadlines start afresh.
   void WhileHeld(std::uint32_t nowMs) {
-    rimblaze_page_speaker(0.0);
+    rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
     while (hold_.Holding() && !quitPending_) {
       emscripten_sleep(HeldPollMs);
@@ -140,7 +140,7 @@ class WebHost final : public Host {
       Show();
     }
     Show();  // the picture again without the overlay
-    rimblaze_page_speaker(hz_);
+    rimblaze_page_speaker(hz_, -1.0, 0.0);
   }
 
   // The page's queued keys become live events stamped now, recorded as the window records them. The
