@@ -1,6 +1,7 @@
 # Shared by the browser checks: the site served from a throwaway folder on a free local port, and a
-# headless Chromium driven by Selenium with a fresh profile. A missing browser, driver or site skips
-# the check (exit code 77) with the reason.
+# browser driven by Selenium with a fresh profile: headless Chromium, or WebKit (the engine of Safari) in
+# its MiniBrowser on an Xvfb display of its own when RIMBLAZE_BROWSER_ENGINE=webkit. A missing browser,
+# driver or site skips the check (exit code 77) with the reason.
 import contextlib
 import functools
 import http.server
@@ -13,6 +14,9 @@ import threading
 import time
 
 SKIP = 77
+ENGINE = os.environ.get("RIMBLAZE_BROWSER_ENGINE", "chromium")
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+WEBKIT_BROWSERS = ["/usr/lib/%s/webkit2gtk-4.1/MiniBrowser" % arch for arch in ("x86_64-linux-gnu", "aarch64-linux-gnu")]
 
 
 def skip(reason):
@@ -20,10 +24,22 @@ def skip(reason):
     sys.exit(SKIP)
 
 
-def need_browser(site):
-    for tool in ("chromium", "chromedriver"):
-        if shutil.which(tool) is None:
-            skip(tool + " is not installed (apt-get install chromium chromium-driver)")
+def webkit_browser():
+    return next((b for b in WEBKIT_BROWSERS if os.access(b, os.X_OK)), None)
+
+
+def need_browser(site, engines=("chromium", "webkit")):
+    if ENGINE not in engines:
+        skip("this check runs in %s only" % " and ".join(engines))
+    if ENGINE == "webkit":
+        if not os.access(WEBKIT_DRIVER, os.X_OK) or webkit_browser() is None:
+            skip("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
+        if shutil.which("Xvfb") is None:
+            skip("Xvfb is not installed (apt-get install xvfb)")
+    else:
+        for tool in ("chromium", "chromedriver"):
+            if shutil.which(tool) is None:
+                skip(tool + " is not installed (apt-get install chromium chromium-driver)")
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -59,8 +75,56 @@ def served(site, extra_files=None):
 
 
 @contextlib.contextmanager
+def xvfb_display(size="1280x1024"):
+    """A display of its own for a browser that needs one: an Xvfb on the first free number."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    try:
+        number = os.read(read, 64).decode().strip()
+        os.close(read)
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        yield ":" + number
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def webkit(window):
+    """WebKit's MiniBrowser under WebKitWebDriver, on an Xvfb display of its own."""
+    from selenium import webdriver
+    from selenium.webdriver.webkitgtk.options import Options
+
+    with xvfb_display(window.replace(",", "x")) as display:
+        options = Options()
+        options.binary_location = webkit_browser()
+        options.add_argument("--automation")
+        saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = display
+        try:
+            driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+        finally:
+            if saved is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = saved
+        try:
+            yield driver
+        finally:
+            driver.quit()
+
+
+@contextlib.contextmanager
 def browser(profile=None, window="1280,1024"):
-    """A headless Chromium; profile: a folder to keep its storage in (a fresh one by default)."""
+    """A headless Chromium, or WebKit (RIMBLAZE_BROWSER_ENGINE=webkit, which keeps its storage for the
+    session); profile: a folder for Chromium to keep its storage in (a fresh one by default)."""
+    if ENGINE == "webkit":
+        with webkit(window) as driver:
+            yield driver
+        return
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 
