@@ -49,8 +49,16 @@ def need_browser(site, engines=("chromium", "webkit")):
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    unplugged = False  # set: every request fails, as with no network
+
     def log_message(self, *args):
         pass
+
+    def send_head(self):
+        if _Quiet.unplugged:
+            self.send_error(503, "unplugged")
+            return None
+        return super().send_head()
 
 
 @contextlib.contextmanager
@@ -209,3 +217,56 @@ def replay_record(binary, build, work, state):
     if replayed != state["trace"]:
         problems.append("the replay's trace differs from the page's (see %s)" % work)
     return code, replayed, problems
+
+
+def emulate_device(driver, width, height, touch):
+    """Chromium as a phone or tablet (through CDP): a page of width x height, and a touch screen."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+
+def touch(driver, kind, points):
+    """One touch event through CDP: kind touchStart, touchMove or touchEnd; points, the fingers down
+    after it, as (id, x, y) in CSS pixels (those left out of a touchMove are lifted)."""
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                                      for i, x, y in points]})
+
+
+def centre(driver, selector, text=None):
+    """The middle of the first shown element matching selector (and holding exactly text), in CSS pixels."""
+    found = driver.execute_script(
+        "var all = document.querySelectorAll(arguments[0]);"
+        "for (var i = 0; i < all.length; i++) { var e = all[i], r = e.getBoundingClientRect();"
+        "  if (r.width > 0 && (arguments[1] === null || e.textContent === arguments[1]))"
+        "    return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; }"
+        "return null;", selector, text)
+    if found is None:
+        raise LookupError("no %s %r shown on the page" % (selector, text))
+    return found
+
+
+def screen_kind(driver):
+    """Which screen the canvas shows, from its colours: 'over' (the game-over screen, all blue), 'stats'
+    (black with the blue box of "Press <Space>"), 'prompt' ("Play Again ?", yellow on black alone) or
+    'other'."""
+    seen = driver.execute_script(
+        "var c = document.getElementById('screen'); if (!c.width) return null;"
+        "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, sx = c.width / 640,"
+        "    sy = c.height / 480;"
+        "function at(x, y) { var i = (Math.floor(y * sy) * c.width + Math.floor(x * sx)) * 4;"
+        "  return d[i] << 16 | d[i + 1] << 8 | d[i + 2]; }"
+        "var n = {blue: 0, black: 0, yellow: 0, other: 0};"
+        "for (var y = 4; y < 480; y += 8) for (var x = 4; x < 640; x += 8) { var v = at(x, y);"
+        "  n[v === 0xaa ? 'blue' : v === 0 ? 'black' : v === 0xffff55 ? 'yellow' : 'other']++; }"
+        "n.p100 = at(100, 100); n.p444 = at(300, 444); return n;")
+    if seen is None:
+        return "other"
+    if seen["blue"] > 4000:
+        return "over"
+    if seen["p100"] == 0 and seen["p444"] == 0xAA:
+        return "stats"
+    if seen["other"] == 0 and seen["blue"] == 0 and seen["yellow"] > 0:
+        return "prompt"
+    return "other"

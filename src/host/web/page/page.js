@@ -221,6 +221,8 @@
     document.documentElement.classList.remove('playing');
     if (trace !== null) offer('trace.txt', new Blob([trace], {type: 'text/plain'}));
     if (state.record) offer('record.script', new Blob([state.record], {type: 'text/plain'}));
+    var seed = /--seed (\d+)/.exec(state.record || '');
+    document.getElementById('seed').textContent = seed ? seed[1] : 'N';
     state.shots.forEach(function(s) {
       var bytes = atob(s.png.split(',')[1]), png = new Uint8Array(bytes.length);
       for (var i = 0; i < bytes.length; i++) png[i] = bytes.charCodeAt(i);
@@ -284,7 +286,13 @@
     if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
     function load() {
       var old = document.getElementById('program');
-      if (old) old.remove();  // the last session's, which has ended
+      if (old) {
+        old.remove();  // the last session's, which has ended
+        // The program's script declares its state with top-level vars, and a var declared again without a
+        // value keeps the last one: its guard against running twice is cleared, and its table lookup.
+        window.calledRun = undefined;
+        window.functionsInTableMap = undefined;
+      }
       var s = document.createElement('script');
       s.id = 'program';
       s.src = 'rimblaze.js';

@@ -122,8 +122,19 @@
     var b = element('button', className || '', label);
     b.type = 'button';
     b.tabIndex = -1;
-    b.addEventListener('pointerdown', function(e) { e.preventDefault(); });
-    b.addEventListener('click', run);
+    // On the finger's lift: the touches of the controls make no clicks (their default is held back).
+    var down = null;
+    b.addEventListener('pointerdown', function(e) {
+      e.preventDefault();
+      down = e.pointerId;
+    });
+    b.addEventListener('pointerup', function(e) {
+      if (e.pointerId !== down) return;
+      down = null;
+      run();
+    });
+    b.addEventListener('pointercancel', function() { down = null; });
+    b.addEventListener('click', function(e) { if (e.detail === 0) run(); });  // from the keyboard
     return b;
   }
   var side = element('div', '', '');
