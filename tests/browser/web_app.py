@@ -85,11 +85,34 @@ def fill_checks(driver, url):
     check(p["w"] == 640 and p["h"] == 480 and p["smooth"] == "pixelated",
           "sharp whole numbers at 1920x937: %r" % p)
     driver.find_element("id", "sharp").click()
+    # A whole multiple: the browser's own sharp enlargement of the picture at its size.
     bc.emulate_device(driver, 1280, 1024, False)
     time.sleep(0.3)
     p = picture(driver)
-    check(p["w"] == 1280 and p["h"] == 960 and p["backW"] == 1280 and p["smooth"] == "pixelated",
+    check(p["w"] == 1280 and p["h"] == 960 and p["backW"] == 640 and p["smooth"] == "pixelated",
           "at 1280x1024 the picture is not the sharp double: %r" % p)
+
+
+def captures(driver, url, width, height):
+    """The shots of the short session played in a page of width x height; the picture's drawn size."""
+    bc.emulate_device(driver, width, height, False)
+    driver.get(url + "?headless=1&trace=1&seed=11&script=short.script")
+    state = bc.wait_done(driver, 60)
+    return {s["file"]: s["png"] for s in state["shots"]}, state
+
+
+def sharp_then_smooth_checks(driver, url):
+    # 2.5 times: drawn twice as large, sharp, and smoothed from there; the shots stay the game's own picture.
+    bc.emulate_device(driver, 1600, 1200, False)
+    driver.get(url + "?seed=3")
+    bc.wait_game_ms(driver, 1500)
+    p = picture(driver)
+    check([p["backW"], p["backH"], p["smooth"]] == [1280, 960, "auto"] and p["w"] == 1600,
+          "at 1600x1200 the picture is drawn at %dx%d (%s) for %.0fx%.0f" % (p["backW"], p["backH"], p["smooth"],
+                                                                            p["w"], p["h"]))
+    big, _ = captures(driver, url, 1600, 1200)
+    small, _ = captures(driver, url, 800, 600)
+    check(big and big == small, "the shots differ between a picture drawn enlarged and one at its own size")
 
 
 def end_panel_checks(driver, url):
@@ -176,6 +199,7 @@ shutil.copytree(site, root)
 with bc.served(root, {"short.script": SHORT}) as url, bc.browser() as driver:
     manifest_checks(driver, url)
     fill_checks(driver, url)
+    sharp_then_smooth_checks(driver, url)
     end_panel_checks(driver, url)
 with bc.served(root) as url, bc.browser() as driver:
     offline_checks(driver, url, root)

@@ -4,15 +4,15 @@
 'use strict';
 window.RimBlazeScreen = function(canvas, room) {
   var SHARP_KEY = 'rimblaze.sharp';  // the choice is kept in the browser beside the name
-  // The game's picture at its own size, 640 x height: what the host draws into and what a shot captures.
-  var source = document.createElement('canvas');
-  source.width = 640;
-  source.height = 480;
-  var sourceCtx = source.getContext('2d', {alpha: false});
   // desynchronized: the canvas goes to the screen without waiting on the page's other layers, which
   // halves what each changed frame costs the browser.
   var shown = canvas.getContext('2d', {alpha: false, desynchronized: true});
-  var kx = 1, ky = 1, sharp = false;
+  // At the game's own size the host draws straight onto the shown canvas, which the browser enlarges
+  // (sharp when the final size is a whole multiple). Between whole multiples the picture is kept at its
+  // own size in source and copied onto the shown canvas enlarged kx by ky times, sharp.
+  var source = document.createElement('canvas');
+  var sourceCtx = source.getContext('2d', {alpha: false});
+  var rows = 480, kx = 1, ky = 1, sharp = false;
   try { sharp = localStorage.getItem(SHARP_KEY) === '1'; } catch (e) { /* no storage: the default */ }
 
   // The final size in device pixels: the largest 4:3 rectangle in the room, or its largest whole multiple.
@@ -27,43 +27,59 @@ window.RimBlazeScreen = function(canvas, room) {
     shown.drawImage(source, x, y, w, h, x * kx, y * ky, w * kx, h * ky);
   }
 
+  // Makes the shown canvas drawn kx by ky times; keeps what it shows.
+  function enlarge(nx, ny) {
+    if (kx === 1 && ky === 1) {  // the picture so far is on the shown canvas alone
+      source.width = 640;
+      source.height = rows;
+      sourceCtx.drawImage(canvas, 0, 0);
+    }
+    kx = nx;
+    ky = ny;
+    canvas.width = 640 * kx;  // which clears it
+    canvas.height = rows * ky;
+    shown.imageSmoothingEnabled = false;
+    copy(0, 0, 640, rows);
+    if (kx === 1 && ky === 1) source.width = source.height = 0;  // not needed again until the next change
+  }
+
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var roomW = Math.max(1, Math.floor(room.clientWidth * ratio));
     var roomH = Math.max(1, Math.floor(room.clientHeight * ratio));
     var size = finalSize(roomW, roomH);
     // Each axis on its own, as in the window: the 350 rows of the EGA mode grow by their own whole number.
-    var nx = Math.max(1, Math.floor(size[0] / 640)), ny = Math.max(1, Math.floor(size[1] / source.height));
-    if (nx !== kx || ny !== ky || canvas.width !== 640 * nx || canvas.height !== source.height * ny) {
-      kx = nx;
-      ky = ny;
-      canvas.width = 640 * kx;  // which clears it: the whole picture again
-      canvas.height = source.height * ky;
-      shown.imageSmoothingEnabled = false;
-      copy(0, 0, 640, source.height);
-    }
+    var nx = Math.max(1, Math.floor(size[0] / 640)), ny = Math.max(1, Math.floor(size[1] / rows));
+    var whole = size[0] === 640 * nx && size[1] === rows * ny;
+    if (whole) nx = ny = 1;  // the browser's sharp enlargement gives the same pixels for less work
+    if (nx !== kx || ny !== ky) enlarge(nx, ny);
     canvas.style.width = (size[0] / ratio) + 'px';
     canvas.style.height = (size[1] / ratio) + 'px';
-    // Exactly the sharp size: nothing is left to smooth.
-    canvas.style.imageRendering = size[0] === canvas.width && size[1] === canvas.height ? 'pixelated' : 'auto';
+    canvas.style.imageRendering = whole ? 'pixelated' : 'auto';
   }
 
   return {
     layout: layout,
     // The game's mode changed to height rows: the picture starts afresh, black.
     resize: function(height) {
-      source.width = 640;
-      source.height = height;
-      canvas.width = 0;  // a new backing size, so that layout makes it and clears it
+      rows = height;
+      kx = ky = 1;
+      source.width = source.height = 0;
+      canvas.width = 640;
+      canvas.height = rows;
       layout();
     },
     // Puts the rectangle (x, y, w, h) of picture (an ImageData of the whole page) on the screen.
     draw: function(picture, x, y, w, h) {
-      sourceCtx.putImageData(picture, 0, 0, x, y, w, h);
-      copy(x, y, w, h);
+      if (kx === 1 && ky === 1) {
+        shown.putImageData(picture, 0, 0, x, y, w, h);
+      } else {
+        sourceCtx.putImageData(picture, 0, 0, x, y, w, h);
+        copy(x, y, w, h);
+      }
     },
     // What a shot keeps: the picture at the game's own size, as the native capture has it.
-    capture: function() { return source.toDataURL('image/png'); },
+    capture: function() { return (kx === 1 && ky === 1 ? canvas : source).toDataURL('image/png'); },
     isSharp: function() { return sharp; },
     setSharp: function(on) {
       sharp = on;
