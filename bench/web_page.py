@@ -71,6 +71,8 @@ def measure(engine):
     with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
         if engine == "chromium":
             bc.emulate_device(driver, 1280, 1024, False)  # the page itself 1280x1024, as a maximised window's
+        else:
+            driver.set_window_size(1280, 1024)  # the whole Xvfb screen
         driver.get(url + "?seed=3&script=bench.script")
         first = None
         while first is None:
