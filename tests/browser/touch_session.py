@@ -65,6 +65,7 @@ def held_at_shot(record):
 
 
 failures = 0
+os.makedirs(work, exist_ok=True)
 for name, width, height, query in ORIENTATIONS:
     problems = []
     with bc.served(site) as url, bc.browser() as driver:
@@ -84,7 +85,7 @@ for name, width, height, query in ORIENTATIONS:
         for letter in ("T", "O", "U", "\u232b", "C"):
             tap(driver, letter, "#touch-keys .tletters button")
         tap(driver, "Enter", "#touch-keys .tletters button")
-        driver.save_screenshot(os.path.join(work, name + "_name.png")) if os.makedirs(work, exist_ok=True) is None else 0
+        driver.save_screenshot(os.path.join(work, name + "_name.png"))
         bc.wait_game_ms(driver, bc.game_ms(driver) + 7500)  # the court is set up and the tip-off tune played
         driver.save_screenshot(os.path.join(work, name + "_match.png"))
         # Two fingers at once: one runs up and right on the pad, the other shoots meanwhile.
