@@ -4,8 +4,8 @@
 # replay files, and "Play again" playing a new session in the same page; after one visit the game starts
 # and plays with the network cut; after a new build the new files are served.
 #   web_app.py SOURCE_DIR SITE_DIR WORK_DIR
-import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -136,6 +136,11 @@ def end_panel_checks(driver, url):
           driver.execute_script("return !document.getElementById('ended').hidden"), "Play again reloaded the page")
 
 
+def version(root):
+    with open(os.path.join(root, "sw.js")) as f:
+        return re.search(r"var VERSION = '(\w+)'", f.read()).group(1)
+
+
 def offline_checks(driver, url, root):
     driver.get(url + "?seed=5&trace=1")
     end = time.monotonic() + 30
@@ -177,20 +182,23 @@ def offline_checks(driver, url, root):
     driver.execute_cdp_cmd("Network.emulateNetworkConditions",
                            {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     # A new build: a changed page and the service worker made again from the files, as the build makes it.
+    before = version(root)
     with open(os.path.join(root, "index.html")) as f:
         page = f.read()
     with open(os.path.join(root, "index.html"), "w") as f:
         f.write(page.replace("<title>RimBlaze</title>", "<title>RimBlaze, the next build</title>"))
     subprocess.run(["cmake", "-DSITE=" + root, "-DTEMPLATE=" + os.path.join(source, "src/host/web/page/service_worker.js"),
                     "-P", os.path.join(source, "cmake/service_worker.cmake")], check=True)
+    after = version(root)
     driver.get(url + "?seed=5")
     end = time.monotonic() + 30
     while driver.title != "RimBlaze, the next build" and time.monotonic() < end:
         time.sleep(0.2)
     check(driver.title == "RimBlaze, the next build", "after a new build the page is still %r" % driver.title)
     caches = driver.execute_async_script("var done = arguments[arguments.length - 1]; caches.keys().then(done);")
-    check(len(caches) == 1 and caches != [kept[0][0]], "the caches after the new build: %r, before %r" %
-          (caches, kept[0][0]))
+    check(kept[0][0] == "rimblaze-" + before and after != before and caches == ["rimblaze-" + after],
+          "the build's versions %s, then %s; kept at first %r, after the new build %r" %
+          (before, after, kept[0][0], caches))
 
 
 root = os.path.join(work, "site")  # a copy of its own, which the new build changes
