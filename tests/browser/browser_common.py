@@ -82,18 +82,38 @@ def served(site, extra_files=None):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def _display_answers(server, number):
+    """Whether the Xvfb just started is still running and takes connections on its display."""
+    import socket
+    time.sleep(0.3)
+    if server.poll() is not None:
+        return False
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect("/tmp/.X11-unix/X" + number)
+            return True
+        except OSError:
+            return False
+
+
 @contextlib.contextmanager
 def xvfb_display(size="1280x1024"):
-    """A display of its own for a browser that needs one: an Xvfb on the first free number."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
-                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    try:
+    """A display of its own for a browser that needs one: an Xvfb on the first free number. Another X
+    server started at the same moment may take the number from it: then a new one is started."""
+    for _ in range(5):
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+                                  pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
         number = os.read(read, 64).decode().strip()
         os.close(read)
-        if not number:
-            raise RuntimeError("Xvfb did not start")
+        if number and _display_answers(server, number):
+            break
+        server.terminate()
+        server.wait()
+    else:
+        raise RuntimeError("Xvfb did not start")
+    try:
         yield ":" + number
     finally:
         server.terminate()
