@@ -7,8 +7,9 @@
 'use strict';
 (function() {
   var asked = new URLSearchParams(location.search).get('touch');
-  var coarse = window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches;
-  if (asked === '0' || (asked !== '1' && !coarse && !(navigator.maxTouchPoints > 0))) return;
+  // A phone or tablet, whose main pointer is a finger; a laptop with a touch screen keeps its keys.
+  var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  if (asked === '0' || (asked !== '1' && !coarse)) return;
   var input = window.rimblazeInput;
   var root = document.documentElement;
   root.classList.add('touch');
