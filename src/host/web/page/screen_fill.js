@@ -13,12 +13,13 @@ window.RimBlazeScreen = function(canvas, room) {
   var source = document.createElement('canvas');
   var sourceCtx = source.getContext('2d', {alpha: false});
   var rows = 480, kx = 1, ky = 1, sharp = false;
+  var most = Infinity, fill = false;  // the address's ?scale=: at most so many times, or the fill
   try { sharp = localStorage.getItem(SHARP_KEY) === '1'; } catch (e) { /* no storage: the default */ }
 
   // The final size in device pixels: the largest 4:3 rectangle in the room, or its largest whole multiple.
   function finalSize(roomW, roomH) {
-    var whole = Math.floor(Math.min(roomW / 640, roomH / 480));
-    if (sharp && whole >= 1) return [640 * whole, 480 * whole];
+    var whole = Math.min(Math.floor(Math.min(roomW / 640, roomH / 480)), most);
+    if ((sharp || most < Infinity) && !fill && whole >= 1) return [640 * whole, 480 * whole];
     if (roomW * 3 <= roomH * 4) return [roomW, Math.floor(roomW * 3 / 4)];
     return [Math.floor(roomH * 4 / 3), roomH];
   }
@@ -80,6 +81,12 @@ window.RimBlazeScreen = function(canvas, room) {
     },
     // What a shot keeps: the picture at the game's own size, as the native capture has it.
     capture: function() { return (kx === 1 && ky === 1 ? canvas : source).toDataURL('image/png'); },
+    // The address's choice for this visit, over the page's: at most n whole times, or the fill.
+    setScale: function(n, toFill) {
+      most = n;
+      fill = toFill;
+      layout();
+    },
     isSharp: function() { return sharp; },
     setSharp: function(on) {
       sharp = on;
