@@ -18,7 +18,14 @@
       location.reload();  // nobody has played yet: the new build at once
     }
   });
-  // Registered once the page has loaded, so that keeping the files does not delay the first frame.
+  // Registered once the game has shown its first frame (or given up waiting for it), so that keeping the
+  // files does not compete with the program's own loading.
+  var asked = performance.now();
+  function whenShown() {
+    var state = window.rimblaze;
+    if ((state && (state.firstFrameMs !== null || state.done)) || performance.now() - asked > 10000) register();
+    else setTimeout(whenShown, 100);
+  }
   function register() {
     navigator.serviceWorker.register('sw.js').then(function() {
       return navigator.serviceWorker.ready;
@@ -28,6 +35,5 @@
       console.warn('rimblaze: the game cannot be kept for offline play:', err);
     });
   }
-  if (document.readyState === 'complete') register();
-  else window.addEventListener('load', register);
+  whenShown();
 })();
