@@ -3,7 +3,7 @@
 #include "gfx/sprites.h"
 
 #include "machine/numbers.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The command line: options for the window, scripted and recorded runs, traces and tests.
-#include "shell/command_line.h"
+#include "program/command_line.h"
 
 #include <getopt.h>
 
@@ -15,10 +15,10 @@
 #include "machine/printable.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
-#include "script/headless_script.h"
+#include "program/own_files.h"
+#include "script/script_reader.h"
 #include "shell/game.h"
-#include "shell/own_files.h"
-#include "shell/trace.h"
+#include "state/trace.h"
 
 std::string ReadScript(const std::string& path) {
   std::string text;

@@ -9,9 +9,9 @@
 #include "machine/output_file.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
-#include "script/headless_script.h"
-#include "shell/command_line.h"
-#include "shell/trace.h"
+#include "program/command_line.h"
+#include "script/script_reader.h"
+#include "state/trace.h"
 #include "version.h"
 
 namespace {

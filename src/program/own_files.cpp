@@ -1,11 +1,11 @@
 // Outputs that would overwrite the game's own files are refused before anything is opened.
-#include "shell/own_files.h"
+#include "program/own_files.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "machine/printable.h"
-#include "shell/command_line.h"
+#include "program/command_line.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "machine/random.h"
-#include "script/headless_script.h"
-#include "shell/command_line.h"
-#include "shell/trace.h"
+#include "program/command_line.h"
+#include "script/script_reader.h"
+#include "state/trace.h"
 
 int main(int argc, char** argv) {
   CommandLine cl;

@@ -1,5 +1,5 @@
 // The script reader of the headless host, and the key names shared with the recorder.
-#include "script/headless_script.h"
+#include "script/script_reader.h"
 
 #include <algorithm>
 #include <cctype>

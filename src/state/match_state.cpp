@@ -1,5 +1,5 @@
 // The match state record.
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 MatchStateRecord MatchState;
 

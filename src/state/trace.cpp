@@ -1,10 +1,10 @@
 // The trace file: what happened in a match, one line per event, for replays and tests.
-#include "shell/trace.h"
+#include "state/trace.h"
 
 #include "machine/clock.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 OutputFile traceFile;

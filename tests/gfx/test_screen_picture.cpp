@@ -12,8 +12,8 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/runtime.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 namespace {
 

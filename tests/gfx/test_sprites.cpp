@@ -6,8 +6,8 @@
 #include "gfx/sprites.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 namespace {
 

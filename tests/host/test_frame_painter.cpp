@@ -9,7 +9,7 @@
 #include "host/png_capture.h"
 #include "host/sdl/frame_painter.h"
 #include "machine/graph.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 std::array<std::uint32_t, 16> Colours() {

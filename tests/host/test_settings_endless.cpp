@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "host/sdl/settings_file.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 TEST(SettingsFile, AnEndlessFileGivesTheDefaultsAndIsNeverReplaced) {
   const std::filesystem::path link = ArtifactPath("settings_endless.conf");

@@ -9,8 +9,8 @@
 
 #include "host/sdl/gamepad.h"
 #include "host/sdl/settings_file.h"
-#include "shell/command_line.h"
-#include "test_support.h"
+#include "program/command_line.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include "host/png_capture.h"
 #include "machine/graph.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "machine/game_files.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 

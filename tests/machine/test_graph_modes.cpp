@@ -10,7 +10,7 @@
 #include "host/host.h"
 #include "host/png_capture.h"
 #include "machine/graph.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

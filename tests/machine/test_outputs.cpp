@@ -13,7 +13,7 @@
 #include "host/square_wave.h"
 #include "host/wav_writer.h"
 #include "machine/output_file.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 std::string Slurp(const std::string& path) {

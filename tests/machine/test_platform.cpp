@@ -19,8 +19,8 @@
 #include "machine/random.h"
 #include "machine/runtime.h"
 #include "machine/sound.h"
-#include "script/headless_script.h"
-#include "test_support.h"
+#include "script/script_reader.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 

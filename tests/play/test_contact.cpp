@@ -8,8 +8,8 @@
 
 #include "play/contact.h"
 #include "play/shot.h"
-#include "shell/trace.h"
-#include "test_match_fixture.h"
+#include "state/trace.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 struct SeparationCase {

@@ -3,7 +3,7 @@
 
 #include "machine/numbers.h"
 #include "play/contact.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 struct WindowCase {

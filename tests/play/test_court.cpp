@@ -19,8 +19,8 @@
 #include "machine/random.h"
 #include "machine/sound.h"
 #include "play/court.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "play/court.h"
 #include "play/court_geometry.h"
 #include "play/outcome.h"
-#include "test_match_fixture.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "play/cpu.h"
 #include "play/shot.h"
-#include "test_match_fixture.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 struct MoveCase {

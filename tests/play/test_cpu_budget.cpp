@@ -5,7 +5,7 @@
 
 #include "machine/random.h"
 #include "play/cpu.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 struct BudgetCase {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "play/dribble.h"
-#include "test_match_fixture.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 struct DribbleCase {

@@ -4,7 +4,7 @@
 #include "machine/numbers.h"
 #include "play/human.h"
 #include "play/shot.h"
-#include "test_match_fixture.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 struct KeyCase {

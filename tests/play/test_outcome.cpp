@@ -10,8 +10,8 @@
 #include "play/court_geometry.h"
 #include "play/outcome.h"
 #include "play/shot.h"
-#include "shell/trace.h"
-#include "test_match_fixture.h"
+#include "state/trace.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 struct OutcomesCase {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "test_support.h"
+#include "support/test_support.h"
 #include "version.h"
 
 namespace fs = std::filesystem;

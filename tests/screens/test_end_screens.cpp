@@ -11,8 +11,8 @@
 #include "machine/clock.h"
 #include "machine/graph.h"
 #include "screens/end_screens.h"
-#include "shell/match_state.h"
-#include "test_title_support.h"
+#include "state/match_state.h"
+#include "support/test_title_support.h"
 
 namespace {
 

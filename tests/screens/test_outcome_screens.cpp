@@ -8,7 +8,7 @@
 #include "play/court.h"
 #include "play/outcome.h"
 #include "play/shot.h"
-#include "test_match_fixture.h"
+#include "support/test_match_fixture.h"
 
 namespace {
 class OutcomeScreens : public PlayTest {

@@ -12,8 +12,8 @@
 
 #include "machine/graph.h"
 #include "machine/runtime.h"
-#include "test_support.h"
-#include "test_title_support.h"
+#include "support/test_support.h"
+#include "support/test_title_support.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "machine/graph.h"
 #include "screens/end_screens.h"
-#include "shell/match_state.h"
-#include "test_screen_text.h"
-#include "test_title_support.h"
+#include "state/match_state.h"
+#include "support/test_screen_text.h"
+#include "support/test_title_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "machine/clock.h"
 #include "machine/graph.h"
-#include "test_title_support.h"
+#include "support/test_title_support.h"
 
 namespace {
 

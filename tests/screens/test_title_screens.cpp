@@ -8,7 +8,7 @@
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
-#include "test_title_support.h"
+#include "support/test_title_support.h"
 
 namespace {
 

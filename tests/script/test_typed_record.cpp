@@ -10,7 +10,7 @@
 #include "machine/console.h"
 #include "script/key_feed.h"
 #include "shell/game.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 class TypedRecord : public ::testing::Test {

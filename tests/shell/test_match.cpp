@@ -5,9 +5,9 @@
 
 #include "host/png_capture.h"
 #include "machine/numbers.h"
-#include "test_match_hosts.h"
-#include "test_match_invariants.h"
-#include "test_support.h"
+#include "support/test_match_hosts.h"
+#include "support/test_match_invariants.h"
+#include "support/test_support.h"
 
 namespace {
 struct WholeMatchCase {

@@ -12,8 +12,8 @@
 #include "machine/numbers.h"
 #include "play/court.h"
 #include "shell/game.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 TEST(IntToStr, GivesTheShortestDecimalText) {
   const std::pair<std::int32_t, const char*> cases[] = {

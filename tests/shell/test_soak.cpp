@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "test_match_hosts.h"
-#include "test_match_invariants.h"
-#include "test_support.h"
+#include "support/test_match_hosts.h"
+#include "support/test_match_invariants.h"
+#include "support/test_support.h"
 
 namespace {
 int SoakMatches() {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "machine/numbers.h"
-#include "test_match_hosts.h"
-#include "test_support.h"
+#include "support/test_match_hosts.h"
+#include "support/test_support.h"
 
 class PlayTest : public ::testing::Test {
  protected:

@@ -23,9 +23,9 @@
 #include "play/dribble.h"
 #include "play/human.h"
 #include "shell/game.h"
-#include "shell/match_state.h"
-#include "shell/trace.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "state/trace.h"
+#include "support/test_support.h"
 
 // No window, no device; remembers every wait (with the ball's y at its start) and every speaker change.
 class QuietHost : public Host {

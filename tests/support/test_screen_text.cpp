@@ -1,5 +1,5 @@
 // The text check of the screen tests (see test_screen_text.h).
-#include "test_screen_text.h"
+#include "support/test_screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Shared test set-up: the headless host in the 640x480 mode.
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "machine/graph.h"
 #include "machine/random.h"
 #include "machine/sound.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 void StartHeadless(const std::string& script, std::uint32_t seed) {
   HeadlessOptions options;

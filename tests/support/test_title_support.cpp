@@ -1,5 +1,5 @@
 // Shared set-up of the screen tests (see test_title_support.h).
-#include "test_title_support.h"
+#include "support/test_title_support.h"
 
 #include <unistd.h>
 
@@ -16,8 +16,8 @@
 #include "machine/graph.h"
 #include "machine/random.h"
 #include "screens/title.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 void RecordingHost::Advance(std::uint32_t nowMs, std::uint32_t untilMs) {
   if (onAdvance) onAdvance(nowMs, untilMs);

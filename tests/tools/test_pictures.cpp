@@ -16,8 +16,8 @@
 #include "machine/numbers.h"
 #include "play/court.h"
 #include "play/court_geometry.h"
-#include "shell/match_state.h"
-#include "test_support.h"
+#include "state/match_state.h"
+#include "support/test_support.h"
 
 namespace {
 
