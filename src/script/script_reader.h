@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "script/key_event.h"
+
 // Bounds far above any real session (a ten-minute record is some 100 kB, its lines under 40 characters):
 // a longer script, or a longer line, is refused with one line rather than taking the machine's memory.
 inline constexpr std::size_t LongestScript = std::size_t{64} << 20;
@@ -20,18 +22,6 @@ inline constexpr std::size_t LongestScriptLine = 4096;
 // Thrown for a malformed script line: "<name>:<line>: <what is wrong>".
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-struct ScriptEvent {
-  enum class Kind : std::uint8_t { Press, Release, Shot, Quit, Char };
-  Kind kind = Kind::Press;
-  std::uint32_t ms = 0;
-  std::uint8_t code = 0;    // Press/Release: set 1 make code
-  bool extended = false;    // Press/Release: a grey key, sent behind E0
-  std::string file;         // Shot
-  std::uint8_t ch = 0;      // Char: a character the window's layout typed
-  bool typesUsChar = true;  // Press: a printable key types its US-layout character (scripts); the window
-                            // sends the character its own layout typed as a separate Char
 };
 
 // Parses the whole script into events ordered by time, events of equal time in file order.

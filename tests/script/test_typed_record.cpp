@@ -9,6 +9,7 @@
 #include "machine/clock.h"
 #include "machine/console.h"
 #include "script/key_feed.h"
+#include "script/script_reader.h"
 #include "shell/game.h"
 #include "support/test_support.h"
 

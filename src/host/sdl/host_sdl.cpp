@@ -27,8 +27,9 @@
 #include "machine/graph.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
-#include "script/headless_script.h"
 #include "script/key_feed.h"
+#include "script/recorder.h"
+#include "script/script_reader.h"
 
 namespace {
 constexpr std::int64_t FrameNs = 16'666'667;                // presents follow the display's usual 60 Hz
@@ -54,8 +55,7 @@ class SdlHost final : public Host {
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
-      record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
-                    " --script FILE\n");
+      recorder_.Start(options.recordSeed);
     }
     wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
@@ -129,15 +129,7 @@ class SdlHost final : public Host {
       // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
       // hears the key once, so the keypad types as the player sees it and a record replays so.
       numLockTold_ = true;
-      if ((SDL_GetModState() & KMOD_NUM) != 0) {
-        ScriptEvent lock;
-        lock.code = 0x45;
-        lock.typesUsChar = false;
-        lock.kind = ScriptEvent::Kind::Press;
-        live_.push_back(lock);
-        lock.kind = ScriptEvent::Kind::Release;
-        live_.push_back(lock);
-      }
+      TellNumLock((SDL_GetModState() & KMOD_NUM) != 0, 0, live_);
     }
     pads_.Open();
     if (!virtualPadText_.empty()) virtualPad_.emplace(virtualPadText_, virtualPadName_);
@@ -189,7 +181,7 @@ class SdlHost final : public Host {
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
     for (ScriptEvent& event : live_) {
       event.ms = nowMs;
-      Record(event);
+      recorder_.Add(event);
       feed_.AddLive(event);
     }
     live_.clear();
@@ -203,7 +195,7 @@ class SdlHost final : public Host {
     if (QuitSignalled()) quitPending_ = true;
     if (quitPending_ && !quit_) {
       quit_ = true;
-      record_.Write(std::to_string(nowMs) + " quit\n");
+      recorder_.Quit(nowMs);
     }
   }
 
@@ -219,10 +211,7 @@ class SdlHost final : public Host {
     if (finished_) return;
     finished_ = true;
     speaker_.Set(0.0);
-    // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
-    // record closes just after, so that its replay also runs to the end instead of stopping at
-    // the last key.
-    if (!quit_) record_.Write(std::to_string(nowMs + 1) + " quit\n");
+    recorder_.End(nowMs);
     record_.Close();
     wav_.Close(nowMs);
   }
@@ -311,20 +300,6 @@ class SdlHost final : public Host {
     pacer_.Restart();
   }
 
-  void Record(const ScriptEvent& event) {
-    if (!record_.IsOpen()) return;
-    if (event.kind == ScriptEvent::Kind::Char) {
-      // What the console received: replayed as it is, whatever layout made it.
-      record_.Write(std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n");
-      return;
-    }
-    if (event.kind != ScriptEvent::Kind::Press && event.kind != ScriptEvent::Kind::Release) return;
-    const std::string name = ScriptKeyName(event.code, event.extended);
-    if (name.empty()) return;
-    record_.Write(std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name +
-                  "\n");
-  }
-
   void Pump() {
     // The idle poll moves the clock a millisecond at a time; asking the window system every 8 ms
     // keeps keys prompt (half a frame) and the waiting cheap.
@@ -399,6 +374,7 @@ class SdlHost final : public Host {
   KeyFeed feed_;
   std::vector<ScriptEvent> live_;
   OutputFile record_;
+  Recorder recorder_{[this](const std::string& line) { record_.Write(line); }};
   WavWriter wav_;
   RealPacer pacer_;
   SdlSpeaker speaker_;
