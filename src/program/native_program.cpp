@@ -6,83 +6,63 @@
 #include "host/headless/host_headless.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/settings_file.h"
-#include "machine/output_file.h"
-#include "machine/random.h"
 #include "machine/runtime.h"
 #include "program/command_line.h"
-#include "script/script_reader.h"
-#include "state/trace.h"
+#include "program/session.h"
 #include "version.h"
 
 namespace {
+// The window or the headless host, as the command line asks.
+std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const std::string& scriptText) {
+  if (cl.headless) {
+    HeadlessOptions options;
+    options.scriptText = scriptText;
+    options.scriptName = cl.scriptPath;
+    options.wavPath = cl.wavPath;
+    options.volume = cl.volume.value_or(100);
+    options.quitWhenScriptEnds = true;
+    return MakeHeadlessHost(options);
+  }
+  // The window's settings from the file, each overridden by the command line.
+  SdlOptions options;
+  options.settingsPath = SettingsPath();
+  std::vector<std::string> complaints;
+  const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
+  for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
+  const bool scaleGiven = cl.scale > 0 || cl.fill;
+  options.scale = scaleGiven ? cl.scale : file.scale;
+  options.fill = scaleGiven ? cl.fill : file.fill;
+  if (!scaleGiven) {
+    options.windowW = file.windowW;
+    options.windowH = file.windowH;
+  }
+  options.fullscreen = cl.fullscreen || file.fullscreen;
+  options.aspect = cl.aspect.value_or(file.aspect);
+  options.volume = cl.volume.value_or(file.volume);
+  options.muteUnfocused = file.muteUnfocused;
+  options.pauseUnfocused = file.pauseUnfocused;
+  options.recordPath = cl.recordPath;
+  options.recordSeed = cl.seed.value_or(0);
+  options.scriptText = scriptText;
+  options.scriptName = cl.scriptPath;
+  options.wavPath = cl.wavPath;
+  return MakeSdlHost(options);
+}
+
 // The program, with the memory stop of RunProgram around it.
 int RunProgramInOrder(int argc, const char* const* argv) {
   CommandLine cl;
-  std::string scriptText;
-  std::unique_ptr<Host> host;
-  try {
-    cl = ParseCommandLine(argc, argv);
-    if (cl.help) {
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    }
-    if (cl.version) {
-      std::puts("RimBlaze " RIMBLAZE_VERSION);
-      return 0;
-    }
-    if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
-    RefuseOutputsOverOwnFiles(cl, scriptText);
-    // A recorded session replays only with the seed it was played with: pick it now and name it.
-    if (!cl.recordPath.empty() && !cl.seed) {
-      SeedRandom();
-      cl.seed = RandomState();
-    }
-    if (cl.headless) {
-      HeadlessOptions options;
-      options.scriptText = scriptText;
-      options.scriptName = cl.scriptPath;
-      options.wavPath = cl.wavPath;
-      options.volume = cl.volume.value_or(100);
-      options.quitWhenScriptEnds = true;
-      host = MakeHeadlessHost(options);
-    } else {
-      // The window's settings from the file, each overridden by the command line.
-      SdlOptions options;
-      options.settingsPath = SettingsPath();
-      std::vector<std::string> complaints;
-      const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
-      for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
-      const bool scaleGiven = cl.scale > 0 || cl.fill;
-      options.scale = scaleGiven ? cl.scale : file.scale;
-      options.fill = scaleGiven ? cl.fill : file.fill;
-      if (!scaleGiven) {
-        options.windowW = file.windowW;
-        options.windowH = file.windowH;
-      }
-      options.fullscreen = cl.fullscreen || file.fullscreen;
-      options.aspect = cl.aspect.value_or(file.aspect);
-      options.volume = cl.volume.value_or(file.volume);
-      options.muteUnfocused = file.muteUnfocused;
-      options.pauseUnfocused = file.pauseUnfocused;
-      options.recordPath = cl.recordPath;
-      options.recordSeed = cl.seed.value_or(0);
-      options.scriptText = scriptText;
-      options.scriptName = cl.scriptPath;
-      options.wavPath = cl.wavPath;
-      host = MakeSdlHost(options);
-    }
-    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
-  } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
-  } catch (const ScriptError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
-  } catch (const OutputError& e) {
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
-    return 2;
+  if (!UsageStep([&] { cl = ParseCommandLine(argc, argv); })) return 2;
+  if (cl.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
   }
-
+  if (cl.version) {
+    std::puts("RimBlaze " RIMBLAZE_VERSION);
+    return 0;
+  }
+  std::unique_ptr<Host> host = PrepareSession(cl, false, MakeNativeHost);
+  if (!host) return 2;
   return RunOnHost(std::move(host), cl);
 }
 }  // namespace

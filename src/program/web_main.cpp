@@ -1,36 +1,28 @@
 // The browser program's entry: the page turns its URL's query into these options; the game then runs
 // on the browser host exactly as on the others, and the page hears how it ended.
-#include <cstdio>
 
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
-#include "machine/random.h"
 #include "program/command_line.h"
-#include "script/script_reader.h"
-#include "state/trace.h"
+#include "program/session.h"
+
+namespace {
+// The page's host: every session in the page is recorded, with the seed picked for it.
+std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const std::string& scriptText) {
+  WebOptions options;
+  options.headless = cl.headless;
+  options.scriptText = scriptText;
+  options.scriptName = cl.scriptPath;
+  options.recordSeed = cl.seed.value_or(0);
+  return MakeWebHost(options);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine cl;
   std::unique_ptr<Host> host;
-  try {
-    cl = ParseCommandLine(argc, argv);
-    WebOptions options;
-    options.headless = cl.headless;
-    if (!cl.scriptPath.empty()) {
-      options.scriptText = ReadScript(cl.scriptPath);
-      options.scriptName = cl.scriptPath;
-    }
-    // Every session in the page is recorded, and a record replays only with its seed: pick it now.
-    if (!cl.seed) {
-      SeedRandom();
-      cl.seed = RandomState();
-    }
-    options.recordSeed = *cl.seed;
-    host = MakeWebHost(options);
-    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath))
-      throw CommandLineError("cannot create trace " + cl.tracePath);
-  } catch (const std::runtime_error& e) {  // a bad option or script
-    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+  if (UsageStep([&] { cl = ParseCommandLine(argc, argv); })) host = PrepareSession(cl, true, MakePageHost);
+  if (!host) {
     rimblaze_page_finish(2);
     return 2;
   }
