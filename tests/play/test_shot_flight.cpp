@@ -14,14 +14,17 @@ struct FlightCase {
   std::int16_t endX, endY;
 };
 
-// Spots worked out by hand: both restart spots, the top row, both shallow cases, the hoop's own column
-// (no flight at all), one pixel beside it, and the even columns that swing between 318 and 320.
+// Spots worked out by hand: both restart spots, the top row, both shallow cases and the spot between
+// the two ways, the hoop's own column (no flight at all), one pixel beside it, and the even columns
+// that swing between 318 and 320.
 const FlightCase kFlights[] = {
     {219, 415, true, 91, 354, 46, 3, 4, 138, 311, 71},
     {409, 415, true, 99, 354, 50, 3, 6, 150, 319, 67},
     {219, 164, true, 91, 103, 46, 1, 9, 46, 311, 62},
     {40, 200, false, 270, 139, 69, 1, 4, 69, 246, 62},
     {45, 164, false, 265, 103, 51, 2, 5, 102, 309, 62},
+    // dx + 1 equal to dy: the shallow way, 51 blocks of one step (steep would be 51 blocks of one up).
+    {208, 164, false, 102, 103, 51, 1, 4, 51, 320, 62},
     {310, 415, true, 0, 354, 0, 354, -1, 0, 310, 415},
     // dx 1: one block of dy div 2 steps straight up (354 div 2 = 177, no remainder), then one step sideways.
     {309, 415, true, 1, 354, 1, 177, -1, 177, 311, 61},

@@ -152,6 +152,42 @@ TEST_F(PlayerFileTest, AFailedWriteStopsTheProgramWithTheOldNameIntact) {
   EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"dunk.scn", "player"})) << "the half-written file is gone";
 }
 
+// Typing the kept name again is a name typed: the file is written anew (a new file in its place), and so
+// a rewrite that cannot be done stops the game even then, with the name intact.
+TEST_F(PlayerFileTest, TypingTheKeptNameAgainStillRewritesTheFile) {
+  const auto player = scratch_ / "player";
+  for (const bool room : {true, false}) {
+    WriteWholeFile(player, "BIRD");
+    struct stat before {};
+    ASSERT_EQ(::stat(player.c_str(), &before), 0);
+    Start(Options() + Line(0, "type Bird") + Line(300, "tap Enter"));
+    int code = 0;
+    {
+      std::optional<NoRoomToWrite> full;
+      if (!room) {
+        full.emplace();
+        ASSERT_TRUE(full->ok());
+      }
+      try {
+        EXPECT_EQ(RunTitle().playerName, "BIRD");
+      } catch (const ProgramHalt& halt) {
+        code = halt.code;
+      }
+    }
+    StopHeadless();
+    struct stat after {};
+    ASSERT_EQ(::stat(player.c_str(), &after), 0);
+    EXPECT_EQ(ReadWholeFile(player), "BIRD");
+    if (room) {
+      EXPECT_EQ(code, 0);
+      EXPECT_NE(after.st_ino, before.st_ino) << "the same name typed is written again";
+    } else {
+      EXPECT_EQ(code, ErrWriteFault) << "the rewrite that cannot be done stops the program";
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the old file stays in place";
+    }
+  }
+}
+
 TEST_F(PlayerFileTest, TheUsersDataFolderIsMadeOnTheFirstWriteAndReadNextTime) {
   // No "player" here and no data folder yet: the name typed makes ~/.local/share/rimblaze/player.
   Start(Options() + Line(0, "type Bird") + Line(300, "tap Enter"));

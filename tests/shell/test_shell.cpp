@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
 #include "host/png_capture.h"
 #include "input/keyboard.h"
@@ -176,4 +177,41 @@ TEST_F(MatchLoopTest, AWinningScoreBringsTheEndScreensInTheSameTick) {
   const std::uint32_t after = GameClockMs();
   EXPECT_FALSE(RunOneTick());
   EXPECT_EQ(GameClockMs(), after);
+}
+
+namespace {
+// The pixels of the active page in the player's 32 x 64 box at (x, y).
+std::vector<std::uint8_t> PlayerBox(std::int16_t x, std::int16_t y) {
+  std::vector<std::uint8_t> box;
+  for (int r = y; r < y + 64; ++r)
+    for (int c = x; c < x + 32; ++c) box.push_back(static_cast<std::uint8_t>(GetPixel(I16(c), I16(r))));
+  return box;
+}
+}  // namespace
+
+// The human's own shot restarts play inside his turn: in that same tick he is neither drawn again
+// (in his turn's pose, saving himself as the court under him) nor tested for contact.
+TEST_F(MatchLoopTest, AfterTheHumansShotHeStandsAtHisRestartPlaceInTheFrontView) {
+  Start("");
+  auto& s = MatchState;
+  s.BallOwner = 0;
+  KeyHit[ScanEnter] = 1;  // Enter was pressed before the tick: he shoots where he stands
+  const std::int16_t steals = s.Steals[SideCpu];
+  ASSERT_TRUE(RunOneTick());
+  ASSERT_EQ(s.JustReset, 1) << "the shot restarted play";
+  EXPECT_EQ(s.HumanX, s.BallOwner == 0 ? 219 : 409);
+  EXPECT_EQ(s.HumanY, GetMaxY() - 64);
+  EXPECT_EQ(s.Steals[SideCpu], steals);
+  ASSERT_TRUE(WriteVisiblePng(ArtifactPath("match_loop_after_own_shot.png")));
+  const std::vector<std::uint8_t> shown = PlayerBox(s.HumanX, s.HumanY);
+  const ImageHandle under = s.HumanUnder;
+
+  // What the court alone shows there, and the restart's front view drawn on it.
+  LoadScreenPicture("court.scn");
+  const std::vector<std::uint8_t> court = PlayerBox(s.HumanX, s.HumanY);
+  PutImage(s.HumanX, s.HumanY, under, CopyPut);
+  EXPECT_EQ(PlayerBox(s.HumanX, s.HumanY), court) << "his save-under holds the court, not himself";
+  ImageHandle scratch;
+  DrawSprite(s.HumanX, s.HumanY, scratch, s.HumanMask, s.HumanFrame[1]);
+  EXPECT_EQ(PlayerBox(s.HumanX, s.HumanY), shown) << "he shows the restart's front view";
 }
