@@ -163,6 +163,10 @@ TEST_F(GraphModes, VisiblePageShowsPixelValueZeroInTheBackgroundColour) {
   EXPECT_EQ(PaletteRgb(0), 0x000000u);
   EXPECT_EQ(PaletteRgb(6), 0xAA5500u);
   EXPECT_EQ(PaletteRgb(15), 0xFFFFFFu);
+  // The colours every host shows: the same, asked of the machine.
+  const std::array<std::uint32_t, 16> shown = ShownColours();
+  EXPECT_EQ(shown[0], 0xFF0000AAu);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(shown[static_cast<std::size_t>(i)], 0xFF000000u | PaletteRgb(i)) << i;
 }
 
 TEST_F(GraphModes, PngHoldsTheVisiblePageAtTheModesHeight) {

@@ -363,10 +363,7 @@ class SdlHost final : public Host {
     // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
     if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
     lookedAtChange_ = PageChangeCount();
-    std::array<std::uint32_t, 16> colours{};
-    for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = 0xFF000000u | PaletteRgb(i);
-    colours[0] = 0xFF000000u | PaletteRgb(BkColor());
-    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), colours, dirty_);
+    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), ShownColours(), dirty_);
     dirty_ = false;
   }
 

@@ -165,12 +165,9 @@ class WebHost final : public Host {
     }
     const std::vector<PageRect> rects = changes_.Take(PagePixels(VisualPage()), height, BkColor());
     if (rects.empty()) return;
-    std::array<std::uint32_t, 16> shown{};  // each pixel value as RGBA bytes in memory order
-    for (int i = 0; i < 16; ++i) {
-      const std::uint32_t rgb = PaletteRgb(i == 0 ? BkColor() : i);
-      shown[static_cast<std::size_t>(i)] =
-          0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-    }
+    std::array<std::uint32_t, 16> shown = ShownColours();  // each pixel value as RGBA bytes in memory order
+    for (std::uint32_t& argb : shown)
+      argb = 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
     rgba_.resize(static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height));
     const std::uint8_t* page = PagePixels(VisualPage());
     for (const PageRect& r : rects) {
