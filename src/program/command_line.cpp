@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -59,31 +61,97 @@ void EndAfterLostDisplay() {
 }
 }  // namespace
 
+namespace {
+// Each option's setter: takes the value (empty for an option without one) into the command line;
+// throws CommandLineError for a value out of bounds.
+std::uint32_t SeedOf(const std::string& value) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, 0xFFFFFFFFu, number))
+    throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(value) + "\"");
+  return static_cast<std::uint32_t>(number);
+}
+
+void SetAdapter(CommandLine& cl, const std::string& value) {
+  cl.adapter = value;
+  if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
+    throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
+}
+
+void SetScale(CommandLine& cl, const std::string& value) {
+  std::uint64_t number = 0;
+  if (value == "fill") {
+    cl.fill = true;
+    cl.scale = 0;
+  } else if (!ParseDecimal(value, 16, number) || number == 0) {
+    throw CommandLineError("--scale needs a number 1 to 16 or fill, not \"" + Printable(value) + "\"");
+  } else {
+    cl.fill = false;
+    cl.scale = static_cast<int>(number);
+  }
+}
+
+void SetAspect(CommandLine& cl, const std::string& value) {
+  if (value != "on" && value != "off")
+    throw CommandLineError("--aspect takes on or off, not \"" + Printable(value) + "\"");
+  cl.aspect = value == "on";
+}
+
+void SetVolume(CommandLine& cl, const std::string& value) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, 100, number))
+    throw CommandLineError("--volume needs a number 0 to 100, not \"" + Printable(value) + "\"");
+  cl.volume = static_cast<int>(number);
+}
+
+// Every option, in the order --help lists them: getopt_long's table, the switch and the usage text are
+// all made from this one. A help text's further lines follow its "\n".
+// clang-format off
+const CommandLineOption Options[] = {
+    {"headless", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.headless = true; },
+     "run without a window (game time only, no sleeping)"},
+    {"script", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.scriptPath = v; },
+     "play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
+     "\"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
+     "\"<ms> quit\"); needed with --headless"},
+    {"record", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.recordPath = v; },
+     "write this session's keys as a script to FILE (window only)"},
+    {"trace", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.tracePath = v; },
+     "write one line per match event to FILE"},
+    {"seed", "N", 0, [](CommandLine& cl, const std::string& v) { cl.seed = SeedOf(v); },
+     "fix the random stream"},
+    {"wav", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.wavPath = v; },
+     "render the speaker into FILE as 16-bit mono WAV, in game time"},
+    {"adapter", "vga|ega|none", 0, SetAdapter, "the graphics adapter to report (default vga)"},
+    {"fullscreen", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.fullscreen = true; },
+     "start in fullscreen (Alt+Enter toggles)"},
+    {"scale", "N|fill", 0, SetScale,
+     "window at N times the screen (default: as you left it, else the\n"
+     "settings file's, else the largest that fits);\n"
+     "fill: the picture as large as the window allows"},
+    {"aspect", "on|off", 0, SetAspect,
+     "the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
+     "or with square pixels (off)"},
+    {"volume", "N", 0, SetVolume, "the speaker's loudness, 0 to 100 (default 100)"},
+    {"help", nullptr, 'h', [](CommandLine& cl, const std::string&) { cl.help = true; }, "this text"},
+    {"version", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.version = true; }, "the version"},
+};
+// clang-format on
+constexpr int FirstOptionCode = 1000;  // getopt_long's value for Options[i] is FirstOptionCode + i
+constexpr int HelpColumn = 21;         // where the help texts start in --help
+}  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions() { return Options; }
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  enum : int {
-    OptHeadless = 1000,
-    OptScript,
-    OptRecord,
-    OptTrace,
-    OptWav,
-    OptSeed,
-    OptAdapter,
-    OptFullscreen,
-    OptScale,
-    OptAspect,
-    OptVolume,
-    OptHelp,
-    OptVersion
-  };
-  static const option longOptions[] = {
-      {"headless", no_argument, nullptr, OptHeadless},     {"script", required_argument, nullptr, OptScript},
-      {"record", required_argument, nullptr, OptRecord},   {"trace", required_argument, nullptr, OptTrace},
-      {"wav", required_argument, nullptr, OptWav},         {"seed", required_argument, nullptr, OptSeed},
-      {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
-      {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
-      {"volume", required_argument, nullptr, OptVolume},   {"help", no_argument, nullptr, OptHelp},
-      {"version", no_argument, nullptr, OptVersion},       {nullptr, 0, nullptr, 0},
-  };
+  std::vector<option> longOptions;
+  std::string shortOptions = "+:";
+  for (std::size_t i = 0; i < std::size(Options); ++i) {
+    const CommandLineOption& o = Options[i];
+    longOptions.push_back({o.name, o.argument != nullptr ? required_argument : no_argument, nullptr,
+                           FirstOptionCode + static_cast<int>(i)});
+    if (o.shortName != 0) shortOptions += o.shortName;
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
   std::vector<char*> args;
@@ -93,61 +161,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   opterr = 0;  // the messages are the game's own
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int opt = getopt_long(argc, args.data(), "+:h", longOptions, nullptr);
+    const int opt = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), nullptr);
     if (opt == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
-    std::uint64_t number = 0;
-    switch (opt) {
-      case OptHeadless: cl.headless = true; break;
-      case OptScript: cl.scriptPath = value; break;
-      case OptRecord: cl.recordPath = value; break;
-      case OptTrace: cl.tracePath = value; break;
-      case OptWav: cl.wavPath = value; break;
-      case OptSeed:
-        if (!ParseDecimal(value, 0xFFFFFFFFu, number))
-          throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(value) + "\"");
-        cl.seed = static_cast<std::uint32_t>(number);
-        break;
-      case OptAdapter:
-        cl.adapter = value;
-        if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
-          throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
-        break;
-      case OptFullscreen: cl.fullscreen = true; break;
-      case OptScale:
-        if (value == "fill") {
-          cl.fill = true;
-          cl.scale = 0;
-        } else if (!ParseDecimal(value, 16, number) || number == 0) {
-          throw CommandLineError("--scale needs a number 1 to 16 or fill, not \"" + Printable(value) + "\"");
-        } else {
-          cl.fill = false;
-          cl.scale = static_cast<int>(number);
-        }
-        break;
-      case OptAspect:
-        if (value != "on" && value != "off")
-          throw CommandLineError("--aspect takes on or off, not \"" + Printable(value) + "\"");
-        cl.aspect = value == "on";
-        break;
-      case OptVolume:
-        if (!ParseDecimal(value, 100, number))
-          throw CommandLineError("--volume needs a number 0 to 100, not \"" + Printable(value) + "\"");
-        cl.volume = static_cast<int>(number);
-        break;
-      case 'h':
-      case OptHelp: cl.help = true; break;
-      case OptVersion: cl.version = true; break;
-      case ':': {
-        // The option as it was written, without any "=value" part.
-        std::string name = argv[previous];
-        throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
-      }
-      default: {
-        std::string name = argv[previous];
-        // A value given to an option that takes none ("--headless=1") is named as it was written.
-        throw CommandLineError("unknown option " + Printable(name));
-      }
+    const CommandLineOption* chosen = nullptr;
+    if (opt >= FirstOptionCode && opt < FirstOptionCode + static_cast<int>(std::size(Options))) {
+      chosen = &Options[opt - FirstOptionCode];
+    } else {
+      for (const CommandLineOption& o : Options)
+        if (o.shortName != 0 && opt == o.shortName) chosen = &o;
+    }
+    if (chosen != nullptr) {
+      chosen->set(cl, value);
+    } else if (opt == ':') {
+      // The option as it was written, without any "=value" part.
+      std::string name = argv[previous];
+      throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
+    } else {
+      std::string name = argv[previous];
+      // A value given to an option that takes none ("--headless=1") is named as it was written.
+      throw CommandLineError("unknown option " + Printable(name));
     }
   }
   if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
@@ -158,29 +191,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-  return "Usage: rimblaze [options]\n"
-         "One-on-one basketball against the computer.\n"
-         "\n"
-         "  --headless         run without a window (game time only, no sleeping)\n"
-         "  --script FILE      play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
-         "                     \"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
-         "                     \"<ms> quit\"); needed with --headless\n"
-         "  --record FILE      write this session's keys as a script to FILE (window only)\n"
-         "  --trace FILE       write one line per match event to FILE\n"
-         "  --seed N           fix the random stream\n"
-         "  --wav FILE         render the speaker into FILE as 16-bit mono WAV, in game time\n"
-         "  --adapter vga|ega|none   the graphics adapter to report (default vga)\n"
-         "  --fullscreen       start in fullscreen (Alt+Enter toggles)\n"
-         "  --scale N|fill     window at N times the screen (default: as you left it, else the\n"
-         "                     settings file's, else the largest that fits);\n"
-         "                     fill: the picture as large as the window allows\n"
-         "  --aspect on|off    the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
-         "                     or with square pixels (off)\n"
-         "  --volume N         the speaker's loudness, 0 to 100 (default 100)\n"
-         "  --help             this text\n"
-         "  --version          the version\n"
-         "\n"
-         "The window's settings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf (see rimblaze(6)).\n";
+  std::string text =
+      "Usage: rimblaze [options]\n"
+      "One-on-one basketball against the computer.\n"
+      "\n";
+  for (const CommandLineOption& o : Options) {
+    std::string head = std::string("  --") + o.name;
+    if (o.argument != nullptr) head += std::string(" ") + o.argument;
+    // The help starts at its column, or three blanks after a longer head.
+    head += std::string(head.size() < HelpColumn ? HelpColumn - head.size() : 3, ' ');
+    const std::string help = o.help;
+    for (std::size_t start = 0; start <= help.size();) {
+      const std::size_t end = std::min(help.find('\n', start), help.size());
+      text += (start == 0 ? head : std::string(HelpColumn, ' ')) + help.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
+  text +=
+      "\n"
+      "The window's settings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf (see rimblaze(6)).\n";
+  return text;
 }
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {

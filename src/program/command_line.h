@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,17 @@ struct CommandLine {
 struct CommandLineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// One option of the command line: everything about it in one place.
+struct CommandLineOption {
+  const char* name;      // without the leading "--"
+  const char* argument;  // the value's name in --help ("FILE", "N|fill"), nullptr for an option without one
+  char shortName;        // a one-letter spelling ('h' for -h), 0 for none
+  void (*set)(CommandLine& cl, const std::string& value);  // takes the value; throws CommandLineError
+  const char* help;                                        // --help's text; further lines after "\n"
+};
+// Every option, in the order --help lists them; the tests check each against the manual page and README.
+std::span<const CommandLineOption> CommandLineOptions();
 
 // Reads the options after the program name; throws CommandLineError.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
