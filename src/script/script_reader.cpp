@@ -5,46 +5,13 @@
 #include <cctype>
 
 #include "machine/numbers.h"
+#include "machine/pc_keys.h"
 #include "machine/printable.h"
 #include "machine/us_layout.h"
 
 namespace {
 constexpr std::uint32_t TapMs = 40;
 constexpr std::uint8_t LeftShift = 0x2A;
-
-struct NamedKey {
-  const char* name;
-  std::uint8_t code;
-  bool extended;
-};
-// The named keys; the grey navigation keys of a script are sent behind E0 like a real keyboard's.
-// The table is laid out by hand.
-// clang-format off
-constexpr NamedKey namedKeys[] = {
-    {"Esc", 0x01, false},        {"Backspace", 0x0E, false}, {"Tab", 0x0F, false},
-    {"Enter", 0x1C, false},      {"Ctrl", 0x1D, false},      {"LeftShift", 0x2A, false},
-    {"RightShift", 0x36, false}, {"PrintScreen", 0x37, false}, {"Alt", 0x38, false},
-    {"CapsLock", 0x3A, false},   {"F1", 0x3B, false},        {"F2", 0x3C, false},
-    {"F3", 0x3D, false},         {"F4", 0x3E, false},        {"F5", 0x3F, false},
-    {"F6", 0x40, false},         {"F7", 0x41, false},        {"F8", 0x42, false},
-    {"F9", 0x43, false},         {"F10", 0x44, false},       {"NumLock", 0x45, false},
-    {"ScrollLock", 0x46, false}, {"Home", 0x47, true},       {"Up", 0x48, true},
-    {"PageUp", 0x49, true},      {"PadMinus", 0x4A, false},  {"Left", 0x4B, true},
-    {"PadCentre", 0x4C, false},  {"Right", 0x4D, true},      {"PadPlus", 0x4E, false},
-    {"End", 0x4F, true},         {"Down", 0x50, true},       {"PageDown", 0x51, true},
-    {"Insert", 0x52, true},      {"Delete", 0x53, true},     {"F11", 0x57, false},
-    {"F12", 0x58, false},        {"Space", 0x39, false},
-    // Keys a recorded session can hold that have no constant: the keypad with Num Lock's codes,
-    // and the grey keys a second copy of a key sends.
-    {"PadHome", 0x47, false},    {"PadUp", 0x48, false},     {"PadPageUp", 0x49, false},
-    {"PadLeft", 0x4B, false},    {"PadRight", 0x4D, false},  {"PadEnd", 0x4F, false},
-    {"PadDown", 0x50, false},    {"PadPageDown", 0x51, false}, {"PadInsert", 0x52, false},
-    {"PadDelete", 0x53, false},  {"PadEnter", 0x1C, true},   {"RightCtrl", 0x1D, true},
-    {"PadSlash", 0x35, true},    {"RightAlt", 0x38, true},   {"PadStar", 0x37, false},
-    {"GreyPrintScreen", 0x37, true}, {"LeftWin", 0x5B, true}, {"RightWin", 0x5C, true},
-    {"Menu", 0x5D, true},        {"Key102", 0x56, false},
-};
-// clang-format on
 
 // The words of a bad line are quoted with Printable: a script's escape bytes never reach the terminal, and
 // a huge word makes a short message.
@@ -71,8 +38,8 @@ std::string Clean(const std::string& raw) {
 }  // namespace
 
 bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended) {
-  for (const NamedKey& key : namedKeys) {
-    if (name == key.name) {
+  for (const PcKey& key : PcKeys()) {
+    if ((key.scriptName != nullptr && name == key.scriptName) || (key.alias != nullptr && name == key.alias)) {
       code = key.code;
       extended = key.extended;
       return true;
@@ -87,9 +54,8 @@ bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended
 }
 
 std::string ScriptKeyName(std::uint8_t code, bool extended) {
-  for (const NamedKey& key : namedKeys) {
-    if (key.code == code && key.extended == extended) return key.name;
-  }
+  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->scriptName != nullptr)
+    return key->scriptName;
   // Keypad arrows and the like have names only as grey keys; the plain character keys by their character.
   const char plain = UsLayoutChar(code, false);
   if (plain != 0 && !extended && UsLayoutKeyOf(plain) == code) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "host/sdl/host_sdl_keys.h"
 #include "input/keyboard.h"
+#include "machine/pc_keys.h"
 
 TEST(WindowKeys, CharacterKeysGiveTheCodeScanCodeOfGives) {
   const std::string keys = "abcdefghijklmnopqrstuvwxyz0123456789-=[];'`\\,./";
@@ -72,4 +75,18 @@ TEST(WindowKeys, NamedKeysAndTheGreyKeys) {
   }
   EXPECT_EQ(Set1KeyOf(SDL_SCANCODE_PAUSE).code, 0) << "Ctrl-Break reaches nothing";
   EXPECT_EQ(Set1KeyOf(SDL_SCANCODE_UNKNOWN).code, 0);
+}
+
+// The window's keys are the keys of the one table: every scancode it passes on is a key there, and
+// every key there is reached by some scancode.
+TEST(WindowKeys, AreTheKeysOfTheTable) {
+  std::set<std::pair<int, bool>> reached;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    const Set1Key key = Set1KeyOf(static_cast<SDL_Scancode>(sc));
+    if (key.code == 0) continue;
+    EXPECT_NE(FindPcKey(key.code, key.extended), nullptr) << SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+    reached.insert({key.code, key.extended});
+  }
+  for (const PcKey& key : PcKeys())
+    EXPECT_EQ(reached.count({key.code, key.extended}), 1u) << "no window key for " << key.domCode;
 }

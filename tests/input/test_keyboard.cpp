@@ -8,6 +8,7 @@
 #include "machine/clock.h"
 #include "machine/console.h"
 #include "machine/keyboard_line.h"
+#include "machine/pc_keys.h"
 #include "machine/runtime.h"
 
 namespace {
@@ -231,4 +232,31 @@ TEST_F(KeyboardTest, ARunTimeStopTakesBothHooksOutBeforeItsReport) {
   InstallKeyboard();  // and a later run can hook the keyboard again, with its exit proc
   RunExitProcs();
   EXPECT_FALSE(KeyboardInstalled());
+}
+
+// Each scan-code constant is the key of the table its name says (the constant's name without "Scan" is
+// the key's name in scripts), so a constant and the table cannot drift apart.
+TEST(ScanCodes, AreTheKeysOfTheTable) {
+  struct Constant {
+    std::uint8_t code;
+    const char* name;
+  };
+#define KEY(name) \
+  Constant { Scan##name, #name }
+  const Constant constants[] = {
+      KEY(Esc),         KEY(Backspace), KEY(Tab),      KEY(Enter),  KEY(Ctrl),     KEY(LeftShift), KEY(RightShift),
+      KEY(PrintScreen), KEY(Alt),       KEY(CapsLock), KEY(F1),     KEY(F2),       KEY(F3),        KEY(F4),
+      KEY(F5),          KEY(F6),        KEY(F7),       KEY(F8),     KEY(F9),       KEY(F10),       KEY(NumLock),
+      KEY(ScrollLock),  KEY(Home),      KEY(Up),       KEY(PageUp), KEY(PadMinus), KEY(Left),      KEY(PadCentre),
+      KEY(Right),       KEY(PadPlus),   KEY(End),      KEY(Down),   KEY(PageDown), KEY(Insert),    KEY(Delete),
+      KEY(F11),         KEY(F12),
+  };
+#undef KEY
+  for (const Constant& c : constants) {
+    const PcKey* found = nullptr;
+    for (const PcKey& key : PcKeys())
+      if (key.scriptName != nullptr && std::string(key.scriptName) == c.name) found = &key;
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_EQ(found->code, c.code) << c.name;
+  }
 }
