@@ -1,7 +1,7 @@
-# The program run whole in a real window under a virtual X display (xvfb-run): the smoke test, the
+# The program run whole in a real window under a virtual X display of each check's own (Xvfb): the smoke test, the
 # window's shape and settings, a gamepad session, the pause while away,
 # record and replay, the quit signal, the window's icon, the lost display and the scale. Skipped (code 77) where
-# xvfb-run or xdotool is missing.
+# Xvfb or xdotool is missing.
 # The window manager's close button, for the checks that close the window.
 add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/window/tools/close_window.cpp)
 target_link_libraries(close_window PRIVATE PkgConfig::X11)

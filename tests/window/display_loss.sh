@@ -8,22 +8,10 @@
 set -u
 source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-cat > play.txt <<'SCRIPT'
-5000 tap Enter
-5200 tap Enter
-5400 tap Enter
-5600 tap Enter
-5800 tap Enter
-6000 type jordan
-6600 tap Enter
-9000 press Left
-11000 release Left
-11100 tap Ctrl
-13500 tap Esc
-60000 tap n
-SCRIPT
-export SDL_AUDIODRIVER=dummy
+{
+  cat "$fixtures/through_title.script"
+  printf '9000 press Left\n11000 release Left\n11100 tap Ctrl\n13500 tap Esc\n60000 tap n\n'
+} > play.txt
 
 # Starts one game in folder $1 on display $2; sets $game_pid.
 start_game() {
@@ -80,18 +68,7 @@ after_cut() {
 
 # Cuts after $1 ms: the moments run from the splash to the prompt, with a random part.
 moments=(300 1500 3000 4800 5300 5900 6300 7000 8500 10000 12000 14500)
-servers=0
-start_server() {  # a private X server; sets $server_pid and $server_display
-  servers=$((servers + 1))
-  local fdfile="$work/display$servers"
-  : > "$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-  server_pid=$!
-  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-  server_display=":$(tr -d '\n' < "$fdfile")"
-}
-
-start_server
+# The window kills share the check's own X server; each server kill has a server of its own.
 shared_pid=$server_pid shared_display=$server_display
 run=0 longest=0
 # Window kills, four games at a time on one server.
@@ -119,7 +96,7 @@ wait "$shared_pid" 2>/dev/null
 
 # The X server itself killed, one game on each.
 for cut in 800 5500 9500 13000; do
-  start_server
+  start_x_server
   run=$((run + 1))
   start_game "run$run" "$server_display"
   pid=$game_pid

@@ -25,17 +25,12 @@ export XDG_CONFIG_HOME=$PWD/config
   tap 56000 b                                             # no more
 } > pad.txt
 
-cat > play.sh <<'PLAY'
-#!/bin/bash
-RIMBLAZE_VIRTUAL_PAD=pad.txt "$1" --record rec.txt --trace window.txt --seed 5 >stdout.txt 2>stderr.txt &
+RIMBLAZE_VIRTUAL_PAD=pad.txt "${window_env[@]}" "$binary" --record rec.txt --trace window.txt --seed 5 \
+  >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
-xdotool windowfocus "$win" 2>/dev/null
+xdotool windowfocus "$(window_of $game)" 2>/dev/null
 wait $game
 echo $? > code.txt
-PLAY
-chmod +x play.sh
-in_window 170 ./play.sh "$binary"
 fail=0
 ended_well || fail=1
 grep -q 'Thanks for playing RimBlaze!' stdout.txt || { echo "no farewell in the window"; fail=1; }

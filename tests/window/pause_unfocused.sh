@@ -11,15 +11,12 @@ export XDG_CONFIG_HOME=$PWD/config
 mkdir -p config/rimblaze && printf 'pause_unfocused = 1\nmute_unfocused = 1\n' > config/rimblaze/rimblaze.conf
 # The game clock made visible: a picture every 250 ms of game time (the player's keys come live).
 for t in $(seq 1000 250 120000); do echo "$t shot clock_$t.png"; done > clock.txt
-cat > play.sh <<'PLAY'
-#!/bin/bash
-"$1" --script clock.txt --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
+"${window_env[@]}" "$binary" --script clock.txt --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
+win=$(window_of $game)
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 xdotool windowfocus "$win" 2>/dev/null
-sleep 6
-for i in 1 2 3 4 5 6; do xdotool key Return; sleep 0.3; done
+live_through_title
 sleep 5
 xdotool keydown Left; sleep 0.6; xdotool keyup Left
 # Away: the root window takes the keyboard; the game must stand still, keys or not.
@@ -31,9 +28,8 @@ ls clock_*.png | wc -l > ticks_after.txt
 xdotool windowfocus "$win"
 sleep 2
 ls clock_*.png | wc -l > ticks_back.txt
-PLAY
 fail=0
-play_live_then_leave || fail=1
+leave_live_session || fail=1
 before=$(cat ticks_before.txt) after=$(cat ticks_after.txt) back=$(cat ticks_back.txt)
 echo "game-clock pictures: $before when the window lost the keyboard, $after 2.5 s later, $back 2 s after it came back"
 [ "$before" -gt 0 ] || { echo "no picture before the pause"; fail=1; }

@@ -8,40 +8,30 @@ set -u
 source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 [ -x "$build/close_window" ] || { echo "close_window is not built"; exit 77; }
-cat > run.sh <<'RUN'
-#!/bin/bash
-# run.sh HOW BINARY CLOSE_WINDOW: one game, ended by HOW (TERM, HUP or close) 300 ms into the splash.
-how=$1 binary=$2 close_window=$3
-mkdir -p "$how" && cp court.scn dunk.scn player "$how" && cd "$how" || exit 1
-"$binary" --record record.txt --trace trace.txt --wav sound.wav >stdout.txt 2>stderr.txt &
-game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
-sleep 0.3
-t0=$(date +%s%N)
-case $how in
-  close) "$close_window" "$win" ;;
-  *) kill -$how $game ;;
-esac
-# Bounded: a game that does not end within 3 s is stopped and the check fails on its time.
-while kill -0 $game 2>/dev/null && [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt 3000 ]; do sleep 0.01; done
-echo $(( ($(date +%s%N) - t0) / 1000000 )) > took.txt
-kill -9 $game 2>/dev/null
-wait $game
-echo $? > code.txt
-RUN
-chmod +x run.sh
+# end_by HOW: one game, ended by HOW (TERM, HUP or close) 300 ms into the splash, in a folder of its own.
+end_by() {
+  local how=$1 game win t0
+  mkdir -p "$how" && cp court.scn dunk.scn player "$how" && cd "$how" || exit 1
+  "${window_env[@]}" "$binary" --record record.txt --trace trace.txt --wav sound.wav >stdout.txt 2>stderr.txt &
+  game=$!
+  win=$(window_of $game)
+  sleep 0.3
+  t0=$(date +%s%N)
+  case $how in
+    close) "$build/close_window" "$win" ;;
+    *) kill -"$how" $game ;;
+  esac
+  # Bounded: a game that does not end within 3 s is stopped and the check fails on its time.
+  while kill -0 $game 2>/dev/null && [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt 3000 ]; do sleep 0.01; done
+  echo $(( ($(date +%s%N) - t0) / 1000000 )) > took.txt
+  kill -9 $game 2>/dev/null
+  wait $game
+  echo $? > code.txt
+}
+for how in TERM HUP close; do (end_by "$how"); done
 printf '500 quit\n' > quit.txt
-# All the games under one virtual display (each xvfb-run is one more chance of its clean-up failing); the
-# game's own codes are kept in files.
-cat > all.sh <<'ALL'
-#!/bin/bash
-for how in TERM HUP close; do (./run.sh "$how" "$@"); done
-"$1" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt
+"${window_env[@]}" "$binary" --script quit.txt --record /dev/full >full_stdout.txt 2>full_stderr.txt
 echo $? > full_code.txt
-ALL
-chmod +x all.sh
-in_window 90 \
-  ./all.sh "$binary" "$build/close_window"
 fail=0
 for how in TERM HUP close; do
   code=$(cat "$how/code.txt" 2>/dev/null || echo none) took=$(cat "$how/took.txt" 2>/dev/null || echo none)

@@ -6,24 +6,18 @@ set -u
 source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 
-cat > play.sh <<'PLAY'
-#!/bin/bash
-# Runs inside the virtual display: the game in its window, keys from the X test extension.
-"$1" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
+# The game in its window, keys from the X test extension.
+"${window_env[@]}" "$binary" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -1)
-xdotool windowfocus "$win" 2>/dev/null
-sleep 6
-for i in 1 2 3 4 5; do xdotool key Return; sleep 0.3; done
-xdotool type --delay 120 jordan; sleep 0.3; xdotool key Return
+xdotool windowfocus "$(window_of $game)" 2>/dev/null
+live_through_title jordan
 sleep 7
 xdotool keydown Left; sleep 0.8; xdotool keyup Left
 xdotool keydown Up; sleep 0.6; xdotool key Control_L; xdotool keyup Up
 sleep 2
 xdotool keydown Right; sleep 1.2; xdotool keyup Right
-PLAY
 fail=0
-play_live_then_leave || fail=1
+leave_live_session || fail=1
 grep -q ' press ' rec.txt || { echo "nothing recorded"; fail=1; }
 grep -q '^tick ' window.txt || { echo "the window run played no tick"; fail=1; }
 printf 'AL' > player

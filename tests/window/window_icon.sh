@@ -5,17 +5,11 @@
 set -u
 source "$(dirname "$0")/window_common.sh"
 for tool in xdotool xprop; do command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }; done
-cat > run.sh <<'RUN'
-#!/bin/bash
-"$1" >stdout.txt 2>stderr.txt &
+"${window_env[@]}" "$binary" >stdout.txt 2>stderr.txt &
 game=$!
-window=$(timeout 30 xdotool search --sync --name '^RimBlaze$' | head -n 1)
-xprop -id "$window" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON > icon.txt
+xprop -id "$(window_of $game)" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON > icon.txt
 kill -TERM $game
 wait $game
-RUN
-chmod +x run.sh
-in_window 60 ./run.sh "$binary"
 # The property: width, height, then the pixels as 0xAARRGGBB numbers.
 sed "s/^[^=]*=//" icon.txt | tr -c "0-9\n" " " | tr -s " " "\n" | grep -v "^$" > shown.txt
 { echo 64; echo 64; grep -o '0x[0-9A-F]*u' "$build/generated/window_icon.cpp" | tr -d u | while read -r hex; do echo $((hex)); done; } > drawn.txt

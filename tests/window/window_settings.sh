@@ -10,31 +10,24 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 export XDG_CONFIG_HOME=$PWD/config
 conf=$XDG_CONFIG_HOME/rimblaze/rimblaze.conf
 printf '2500 quit\n' > quit.txt
-cat > run.sh <<'RUN'
-#!/bin/bash
-# run.sh NAME ACTION BINARY ARGS...: the window's size while the game runs (after ACTION), its exit code.
-name=$1 action=$2
-shift 2
-"$@" --script quit.txt >"stdout_$name.txt" 2>"stderr_$name.txt" &
-game=$!
-win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze$' | head -1)
-sleep 0.5
-case $action in
-  altenter) xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --window "$win" alt+Return; sleep 0.5 ;;
-  resize) xdotool windowsize --sync "$win" 1000 750; sleep 0.5 ;;
-esac
-xdotool getwindowgeometry "$win" | sed -n 's/ *Geometry: //p' > "size_$name.txt"
-wait $game
-echo $? > "code_$name.txt"
-RUN
-chmod +x run.sh
 fail=0
-# check NAME ACTION EXPECTED_SIZE ARGS...
+# check NAME ACTION EXPECTED_SIZE ARGS...: the window's size while the game runs with ARGS (after
+# ACTION: none, altenter or resize), and its exit code.
 check() {
-  local name=$1 action=$2 size=$3
+  local name=$1 action=$2 size=$3 game win
   shift 3
-  SDL_AUDIODRIVER=${audio:-dummy} in_window 60 \
-    ./run.sh "$name" "$action" "$binary" "$@"
+  SDL_AUDIODRIVER=${audio:-dummy} "${window_env[@]}" "$binary" "$@" --script quit.txt >"stdout_$name.txt" \
+    2>"stderr_$name.txt" &
+  game=$!
+  win=$(window_of $game)
+  sleep 0.5
+  case $action in
+    altenter) xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --window "$win" alt+Return; sleep 0.5 ;;
+    resize) xdotool windowsize --sync "$win" 1000 750; sleep 0.5 ;;
+  esac
+  xdotool getwindowgeometry "$win" | sed -n 's/ *Geometry: //p' > "size_$name.txt"
+  wait $game
+  echo $? > "code_$name.txt"
   echo "$name: a window of $(cat "size_$name.txt"), code $(cat "code_$name.txt")"
   [ "$(cat "size_$name.txt")" == "$size" ] || { echo "$name: expected $size"; fail=1; }
   [ "$(cat "code_$name.txt")" == 0 ] || { echo "$name: exit code"; cat "stderr_$name.txt"; fail=1; }

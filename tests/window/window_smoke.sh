@@ -4,32 +4,17 @@
 #   window_smoke.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-cat > smoke.txt <<'SCRIPT'
-5000 tap Enter
-5200 tap Enter
-5400 tap Enter
-5600 tap Enter
-5800 tap Enter
-6000 type jordan
-6600 tap Enter
-13000 shot court.png
-13500 tap Esc
-14500 shot prompt.png
-20000 tap n
-SCRIPT
-# Inside the virtual display: the game, and a look at the screen itself while the prompt waits.
-cat > play.sh <<'PLAY'
-#!/bin/bash
-"$@" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt &
+{
+  cat "$fixtures/through_title.script"
+  printf '13000 shot court.png\n13500 tap Esc\n14500 shot prompt.png\n20000 tap n\n'
+} > smoke.txt
+# The game, and a look at the screen itself while the prompt waits.
+"${window_env[@]}" "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt &
 game=$!
 sleep 17
 command -v import >/dev/null && import -window root screen_prompt.png
 wait $game
-echo $? > code.txt
-PLAY
-chmod +x play.sh
-SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" ./play.sh "${window_env[@]}" "$binary"
-code=$(cat code.txt 2>/dev/null || echo none)
+code=$?
 printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
 fail=0
 [ "$code" == 0 ] || { echo "exit code $code, expected 0"; fail=1; }
