@@ -33,7 +33,7 @@ bool IsModifier(std::uint8_t code) {
 
 // Keys whose character comes as a typed-character event from the host's layout.
 bool TypesItsOwnCharacter(std::uint8_t code, bool extended) {
-  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->plain != 0) return true;
+  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->Plain() != 0) return true;
   return !extended && numLock && code >= 0x47 && code <= 0x53;  // the keypad types digits with Num Lock on
 }
 }  // namespace

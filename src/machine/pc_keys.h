@@ -10,11 +10,15 @@
 struct PcKey {
   std::uint8_t code;
   bool extended;
-  const char* scriptName;  // nullptr: a script names the key by its character ("A", "1", ";")
-  char plain, shifted;     // what it types on a US keyboard, 0 for a key that types no character
+  const char* scriptName;  // "": a script names the key by its character ("A", "1", ";")
+  const char* chars;       // what it types on a US keyboard, plain then shifted ("aA"); "" for nothing
   bool keypad;             // a keypad key: its character is typed by another key first
   const char* domCode;     // KeyboardEvent.code, the key's place on the keyboard whatever the layout
-  const char* alias;       // a second script name a script may use, or nullptr
+  const char* alias;       // a second script name a script may use, or ""
+
+  bool HasName() const { return scriptName[0] != '\0'; }
+  char Plain() const { return chars[0]; }
+  char Shifted() const { return chars[0] != '\0' ? chars[1] : '\0'; }
 };
 
 // Every key, in make-code order, the grey keys last.

@@ -6,14 +6,14 @@
 char UsLayoutChar(std::uint8_t code, bool shift) {
   const PcKey* key = FindPcKey(code, false);
   if (key == nullptr) return 0;
-  return shift ? key->shifted : key->plain;
+  return shift ? key->Shifted() : key->Plain();
 }
 
 std::uint8_t UsLayoutKeyOf(char ch) {
   if (ch == 0) return 0;
   for (const PcKey& key : PcKeys()) {
     if (key.extended || key.keypad) continue;  // the keypad keys are no one's first choice
-    if (ch == key.plain || ch == key.shifted) return key.code;
+    if (ch == key.Plain() || ch == key.Shifted()) return key.code;
   }
   return 0;
 }

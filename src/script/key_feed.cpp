@@ -52,7 +52,7 @@ void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUs
     // A printable key types its US-layout character, shifted while a Shift key is held; Caps Lock
     // shifts the letters (and Shift then unshifts them); with Num Lock on the keypad types digits.
     const PcKey* pcKey = FindPcKey(code, extended);
-    char ch = pcKey == nullptr ? '\0' : leftShift_ || rightShift_ ? pcKey->shifted : pcKey->plain;
+    char ch = pcKey == nullptr ? '\0' : leftShift_ || rightShift_ ? pcKey->Shifted() : pcKey->Plain();
     if (capsLock_ && ch >= 'a' && ch <= 'z')
       ch = static_cast<char>(ch - 'a' + 'A');
     else if (capsLock_ && ch >= 'A' && ch <= 'Z')

@@ -39,7 +39,7 @@ std::string Clean(const std::string& raw) {
 
 bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended) {
   for (const PcKey& key : PcKeys()) {
-    if ((key.scriptName != nullptr && name == key.scriptName) || (key.alias != nullptr && name == key.alias)) {
+    if ((key.HasName() && name == key.scriptName) || (key.alias[0] != '\0' && name == key.alias)) {
       code = key.code;
       extended = key.extended;
       return true;
@@ -54,8 +54,7 @@ bool ScriptKeyByName(const std::string& name, std::uint8_t& code, bool& extended
 }
 
 std::string ScriptKeyName(std::uint8_t code, bool extended) {
-  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->scriptName != nullptr)
-    return key->scriptName;
+  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->HasName()) return key->scriptName;
   // Keypad arrows and the like have names only as grey keys; the plain character keys by their character.
   const char plain = UsLayoutChar(code, false);
   if (plain != 0 && !extended && UsLayoutKeyOf(plain) == code) {

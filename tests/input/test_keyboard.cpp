@@ -255,7 +255,7 @@ TEST(ScanCodes, AreTheKeysOfTheTable) {
   for (const Constant& c : constants) {
     const PcKey* found = nullptr;
     for (const PcKey& key : PcKeys())
-      if (key.scriptName != nullptr && std::string(key.scriptName) == c.name) found = &key;
+      if (key.HasName() && std::string(key.scriptName) == c.name) found = &key;
     ASSERT_NE(found, nullptr) << c.name;
     EXPECT_EQ(found->code, c.code) << c.name;
   }

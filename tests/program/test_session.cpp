@@ -8,22 +8,10 @@
 #include "machine/random.h"
 #include "program/session.h"
 #include "state/trace.h"
+#include "support/test_match_hosts.h"
 #include "support/test_support.h"
 
 namespace {
-// A host that does nothing: the session start is what is tested, not the game.
-class IdleHost final : public Host {
- public:
-  bool OpenDisplay(int) override { return true; }
-  void CloseDisplay() override {}
-  void Present() override {}
-  void Advance(std::uint32_t, std::uint32_t) override {}
-  void TakeEvents(std::uint32_t, std::vector<HostEvent>&) override {}
-  void SetSpeaker(std::uint32_t, double) override {}
-  bool QuitRequested() override { return true; }
-  void Finish(std::uint32_t) override {}
-};
-
 struct Started {
   bool made = false;
   std::string scriptSeen;
@@ -35,7 +23,7 @@ Started Start(CommandLine& cl, bool alwaysRecorded) {
   testing::internal::CaptureStderr();
   std::unique_ptr<Host> host = PrepareSession(cl, alwaysRecorded, [&](const CommandLine&, const std::string& text) {
     s.scriptSeen = text;
-    return std::make_unique<IdleHost>();
+    return std::make_unique<QuietHost>();  // the start is tested here, not the game
   });
   s.err = testing::internal::GetCapturedStderr();
   s.made = host != nullptr;
