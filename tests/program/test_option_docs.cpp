@@ -39,7 +39,6 @@ TEST(OptionDocs, TheUsageTextListsEveryOptionOfTheTable) {
     std::string head = std::string("\n  --") + o.name;
     if (o.argument != nullptr) head += std::string(" ") + o.argument;
     EXPECT_NE(usage.find(head + " "), std::string::npos) << o.name;
-    EXPECT_NE(usage.find(std::string(o.help).substr(0, std::string(o.help).find('\n'))), std::string::npos)
-        << o.name;
+    EXPECT_NE(usage.find(std::string(o.help).substr(0, std::string(o.help).find('\n'))), std::string::npos) << o.name;
   }
 }
