@@ -4,10 +4,12 @@
 #include "script/script_reader.h"
 
 void Recorder::Start(std::uint32_t seed) {
+  started_ = true;
   write_("# a recorded session: replay with --headless --seed " + std::to_string(seed) + " --script FILE\n");
 }
 
 void Recorder::Add(const ScriptEvent& event) {
+  if (!started_) return;
   if (event.kind == ScriptEvent::Kind::Char) {
     // What the console received: replayed as it is, whatever layout made it.
     write_(std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n");
@@ -20,13 +22,13 @@ void Recorder::Add(const ScriptEvent& event) {
 }
 
 void Recorder::Quit(std::uint32_t nowMs) {
-  if (quit_) return;
+  if (quit_ || !started_) return;
   quit_ = true;
   write_(std::to_string(nowMs) + " quit\n");
 }
 
 void Recorder::End(std::uint32_t nowMs) {
-  if (!quit_) write_(std::to_string(nowMs + 1) + " quit\n");
+  if (started_ && !quit_) write_(std::to_string(nowMs + 1) + " quit\n");
 }
 
 void TellNumLock(bool keyboardNumLock, std::uint32_t nowMs, std::vector<ScriptEvent>& out) {

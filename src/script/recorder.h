@@ -12,7 +12,8 @@ class Recorder {
  public:
   // write takes each line of the record as it is made (a file, or a text the page keeps).
   explicit Recorder(std::function<void(const std::string&)> write) : write_(std::move(write)) {}
-  // The first line, naming the seed the replay needs; called when the host is made.
+  // The first line, naming the seed the replay needs; called when the host is made. A recorder not
+  // started writes nothing (a window without --record).
   void Start(std::uint32_t seed);
   // A live event as it reaches the key feed: press, release and typed character lines; a key a script
   // cannot name is left out.
@@ -26,6 +27,7 @@ class Recorder {
 
  private:
   std::function<void(const std::string&)> write_;
+  bool started_ = false;
   bool quit_ = false;
 };
 
