@@ -73,3 +73,10 @@ leave_live_session() {
   echo $? > code.txt
   ended_well
 }
+# in_window SECONDS COMMAND...: runs COMMAND on the check's display with the game's window environment,
+# for SECONDS at most (for a check that keeps a script of its own to run there).
+in_window() {
+  local seconds=$1
+  shift
+  timeout "$seconds" "${window_env[@]}" "$@"
+}
