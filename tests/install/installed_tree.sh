@@ -4,9 +4,9 @@
 # typed in the user's data folder and offers it again, writes nothing where it was started, still uses a
 # "player" in the working folder, honours XDG_DATA_HOME, RIMBLAZE_DATA and XDG_DATA_DIRS, and still runs
 # when the installed tree is copied elsewhere.
-#   installed_tree.sh BUILD_DIR WORK_DIR
+#   installed_tree.sh BUILD_DIR WORK_DIR "ICON SIZES"
 set -u
-build=$1 work=$2
+build=$1 work=$2 icon_sizes=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cmake --install "$build" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log; exit 1; }
 fail=0
@@ -63,7 +63,7 @@ for file in applications/org.example.RimBlaze.desktop metainfo/org.example.RimBl
 done
 check "the copyright file carries the fonts' acknowledgements" grep -q 'originally created by Dr.' \
   "$share/doc/rimblaze/copyright"
-for size in 16 32 48 64 128 256; do  # each icon a PNG of its size (the header's width and height)
+for size in $icon_sizes; do  # each icon a PNG of its size (the header's width and height)
   icon=$share/icons/hicolor/${size}x${size}/apps/org.example.RimBlaze.png
   check "a ${size}x${size} icon" test "$(od -An -tx1 -j12 -N12 "$icon" 2>/dev/null | tr -d ' \n')" = \
     "49484452$(printf '%08x%08x' $size $size)"
