@@ -6,7 +6,8 @@
 # when the installed tree is copied elsewhere.
 #   installed_tree.sh BUILD_DIR WORK_DIR "ICON SIZES"
 set -u
-build=$1 work=$2 icon_sizes=$3
+build=$1 work=$2 icon_sizes=${3:-}
+[ -n "$icon_sizes" ] || { echo "installed_tree.sh: no icon sizes given"; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cmake --install "$build" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log; exit 1; }
 fail=0
