@@ -80,3 +80,17 @@ in_window() {
   shift
   timeout "$seconds" "${window_env[@]}" "$@"
 }
+# play_live_then_leave: for a check that keeps a script of its own: finishes play.sh (a live session's
+# keys, the game started in the background as $game) the way leave_live_session ends one, runs it with
+# in_window and is true when the game ended with code 0.
+play_live_then_leave() {
+  cat >> play.sh <<'LEAVE'
+xdotool keydown Escape; sleep 6; xdotool keyup Escape; sleep 0.5
+xdotool key n
+wait $game
+echo $? > code.txt
+LEAVE
+  chmod +x play.sh
+  in_window 120 ./play.sh "$binary"
+  ended_well
+}
