@@ -14,7 +14,10 @@ add_test(NAME browser_gamepad_hidden_tab
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/gamepad_hidden_tab.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
           ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/gamepad_hidden_tab)
 add_test(NAME browser_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
-set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_name_kept PROPERTIES
+add_test(NAME browser_page_messages
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/page_messages.py ${RIMBLAZE_WEB_SITE})
+set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_name_kept
+  browser_page_messages PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The live session measures its ticks against the wall clock: nothing else runs beside it.
 set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

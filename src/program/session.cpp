@@ -19,18 +19,21 @@ bool UsageStep(const std::function<void()>& step) {
   }
 }
 
-std::unique_ptr<Host> PrepareSession(CommandLine& cl, bool alwaysRecorded, const HostMaker& makeHost) {
+std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place, const HostMaker& makeHost) {
   std::unique_ptr<Host> host;
   const bool ready = UsageStep([&] {
-    std::string scriptText;
-    if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
-    RefuseOutputsOverOwnFiles(cl, scriptText);
+    SessionScript script;
+    if (!cl.scriptPath.empty()) {
+      script.name = place.scriptName.empty() ? cl.scriptPath : place.scriptName;
+      script.text = ReadScript(cl.scriptPath, script.name);
+    }
+    RefuseOutputsOverOwnFiles(cl, script.text, place.settingsPath, script.name);
     // A recorded session replays only with the seed it was played with: pick it now and name it.
-    if ((alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {
+    if ((place.alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {
       SeedRandom();
       cl.seed = RandomState();
     }
-    host = makeHost(cl, scriptText);
+    host = makeHost(cl, script);
     if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
   });
   if (!ready) host.reset();

@@ -21,8 +21,10 @@ struct Started {
 Started Start(CommandLine& cl, bool alwaysRecorded) {
   Started s;
   testing::internal::CaptureStderr();
-  std::unique_ptr<Host> host = PrepareSession(cl, alwaysRecorded, [&](const CommandLine&, const std::string& text) {
-    s.scriptSeen = text;
+  SessionPlace place;
+  place.alwaysRecorded = alwaysRecorded;
+  std::unique_ptr<Host> host = PrepareSession(cl, place, [&](const CommandLine&, const SessionScript& script) {
+    s.scriptSeen = script.text;
     return std::make_unique<QuietHost>();  // the start is tested here, not the game
   });
   s.err = testing::internal::GetCapturedStderr();

@@ -35,7 +35,8 @@ start_x_server() {
 end_everything() {
   local pids
   pids=$(jobs -p)
-  [ -n "$pids" ] && kill $pids 2>/dev/null
+  # A server a check stopped (kill -STOP) is woken first, so that it can end.
+  [ -n "$pids" ] && kill -CONT $pids 2>/dev/null && kill $pids 2>/dev/null
   wait 2>/dev/null
 }
 trap end_everything EXIT
