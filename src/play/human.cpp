@@ -1,6 +1,7 @@
 // The human player's turn: arrows move him one step per axis, Enter or Ctrl shoots while he holds the ball.
 #include "play/human.h"
 
+#include "gfx/sprites.h"
 #include "input/keyboard.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
@@ -29,7 +30,7 @@ bool HumanTurn() {
   bool result = true;
   m.HumanPose = 2;
   if (keys.Any()) {
-    PutImage(m.HumanX, m.HumanY, m.HumanUnder, CopyPut);
+    EraseSprite(m.HumanX, m.HumanY, m.HumanUnder);
   } else {
     result = false;
   }
