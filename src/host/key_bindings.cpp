@@ -3,7 +3,7 @@
 #include "host/key_bindings.h"
 
 #include "machine/printable.h"
-#include "script/headless_script.h"
+#include "script/script_reader.h"
 
 namespace {
 // The game's keys and the keys that give them when nothing is bound. A second player's keys go in

@@ -8,7 +8,7 @@
 #include "machine/random.h"
 #include "play/court_geometry.h"
 #include "play/shot.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 // The six keys as they stood when the turn began, so that a key changing during the turn

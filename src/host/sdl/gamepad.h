@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/headless_script.h"
+#include "script/key_event.h"
 
 // The keys a pad can stand for.
 enum class PadKey : std::uint8_t { Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc, None };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/key_bindings.h"
-#include "script/headless_script.h"
+#include "script/key_event.h"
 
 class LiveKeys {
  public:

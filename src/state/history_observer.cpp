@@ -1,0 +1,76 @@
+// The match history's ear: the figures of the match as they stand, one line per match to the sink.
+#include "state/history_observer.h"
+
+#include <ctime>
+
+#include "state/match_history.h"
+#include "state/match_state.h"
+
+namespace {
+std::function<void(const std::string&)> historySink;
+int playerCount = 1;
+bool matchOpen = false;  // a match began and its line is not written yet
+MatchRecord current;
+
+// The figures of the match as MatchState holds them now.
+void TakeFigures() {
+  const auto& m = MatchState;
+  for (int side = SideHuman; side <= SideCpu; ++side) {
+    SideFigures& s = current.sides[static_cast<std::size_t>(side - 1)];
+    s.score = side == SideHuman ? m.HumanScore : m.CpuScore;
+    s.fieldGoalsMade = m.FieldGoals[side].Made;
+    s.fieldGoalsTried = m.FieldGoals[side].Attempts;
+    s.threesMade = m.Threes[side].Made;
+    s.threesTried = m.Threes[side].Attempts;
+    s.steals = m.Steals[side];
+  }
+}
+
+void Write(MatchRecord::Result result) {
+  matchOpen = false;
+  current.result = result;
+  if (historySink) historySink(HistoryLine(current));
+}
+}  // namespace
+
+void SetHistorySink(std::function<void(const std::string& line)> sink) { historySink = std::move(sink); }
+
+void SetHistoryPlayers(int players) { playerCount = players; }
+
+void HistoryMatchStarted() {
+  if (!historySink) return;
+  if (matchOpen) Write(MatchRecord::Result::Left);  // the last one went to "Play Again ?" without an end
+  const auto& m = MatchState;
+  current = MatchRecord{};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16], time[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  current.date = date;
+  current.time = time;
+  current.players = playerCount;
+  current.names = {m.PlayerName, playerCount >= 2 ? "" : "CPU"};
+  current.playTo = m.PlayTo;
+  current.speed = m.Speed;
+  current.skill = m.CpuSkill;
+  current.winnersOuts = m.WinnersOuts != 0;
+  current.sound = m.SoundOn != 0;
+  TakeFigures();
+  matchOpen = true;
+}
+
+void HistoryTicked() {
+  if (matchOpen) TakeFigures();
+}
+
+void HistoryMatchEnded() {
+  if (!matchOpen) return;
+  TakeFigures();
+  Write(current.sides[0].score > current.sides[1].score ? MatchRecord::Result::Won : MatchRecord::Result::Lost);
+}
+
+void HistoryProgramEnds() {
+  if (matchOpen) Write(MatchRecord::Result::Left);
+}

@@ -1,0 +1,193 @@
+// The player's key bindings: each of the game's keys bound to another key gives that game key (with
+// its character), the keys left alone stay what they are, a bad line is one complaint naming the file,
+// the line and the key; and the help names the keys as they are bound. The window's pause and help.
+#include <gtest/gtest.h>
+
+#include "host/key_bindings.h"
+#include "host/overlay.h"
+#include "host/sdl/settings_file.h"
+#include "machine/graph.h"
+#include "script/script_reader.h"
+
+namespace {
+KeyBindings BindingsOf(const std::string& text, std::vector<std::string>& complaints) {
+  const WindowSettings s = ParseSettings(text, "k.conf", complaints);
+  KeyBindings bindings;
+  for (const BindingLine& line : s.bindings) bindings.Add(line, "k.conf", complaints);
+  return bindings;
+}
+
+struct Key {
+  std::uint8_t code;
+  bool extended;
+};
+Key Named(const char* name) {
+  Key k{};
+  EXPECT_TRUE(ScriptKeyByName(name, k.code, k.extended)) << name;
+  return k;
+}
+}  // namespace
+
+TEST(KeyBindings, EachGameKeyBoundToAnotherKeyGivesThatKey) {
+  struct Case {
+    const char* setting;
+    const char* bound;  // the physical key, a script name
+    const char* game;   // the game key it must give
+    std::uint8_t ch;    // the character it must type
+  };
+  const Case cases[] = {
+      {"key_up", "W", "Up", 0},       {"key_down", "S", "Down", 0},      {"key_left", "A", "Left", 0},
+      {"key_right", "D", "Right", 0}, {"key_shoot", "J", "Ctrl", 0},     {"key_esc", "Q", "Esc", 0},
+      {"key_enter", "K", "Enter", 0}, {"key_space", "L", "Space", ' '},  {"key_y", "U", "Y", 'y'},
+      {"key_n", "I", "N", 'n'},       {"key_shoot", "Enter", "Ctrl", 0}, {"key_up", "PadUp", "Up", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    const KeyBindings b = BindingsOf(std::string(c.setting) + " = " + c.bound + "\n", complaints);
+    EXPECT_TRUE(complaints.empty()) << c.setting << ": " << (complaints.empty() ? "" : complaints[0]);
+    const Key from = Named(c.bound), to = Named(c.game);
+    const BoundKey got = b.Map(from.code, from.extended);
+    EXPECT_TRUE(got.rebound) << c.setting;
+    EXPECT_EQ(got.code, to.code) << c.setting;
+    EXPECT_EQ(got.extended, to.extended) << c.setting;
+    EXPECT_EQ(got.ch, c.ch) << c.setting;
+    // The game key's own key stays what it is (a binding adds a key; it takes none away).
+    const BoundKey own = b.Map(to.code, to.extended);
+    if (std::string(c.bound) != "Enter") {
+      EXPECT_FALSE(own.rebound) << c.setting;
+      EXPECT_EQ(own.code, to.code) << c.setting;
+    }
+  }
+}
+
+TEST(KeyBindings, SeveralKeysOnALineAndKeysLeftAloneStayTheirOwn) {
+  std::vector<std::string> complaints;
+  const KeyBindings b = BindingsOf("key_shoot = Enter, RightCtrl  # both\nkey_enter = Space\n", complaints);
+  EXPECT_TRUE(complaints.empty());
+  const Key enter = Named("Enter"), rctrl = Named("RightCtrl"), space = Named("Space"), x = Named("X");
+  EXPECT_EQ(b.Map(enter.code, enter.extended).code, 0x1D);
+  EXPECT_FALSE(b.Map(enter.code, enter.extended).extended);
+  EXPECT_EQ(b.Map(rctrl.code, rctrl.extended).code, 0x1D);
+  EXPECT_EQ(b.Map(space.code, space.extended).code, 0x1C);
+  EXPECT_EQ(b.Map(space.code, space.extended).ch, 0);  // Enter types its own character in the console
+  EXPECT_FALSE(b.Map(x.code, x.extended).rebound);
+  EXPECT_EQ(b.Map(x.code, x.extended).code, x.code);
+  // What the help names: Enter went to shooting, so the game's Enter is the keypad's and Space.
+  const auto& keys = BindableGameKeys();
+  auto of = [&](const char* setting) {
+    for (const GameKey& k : keys)
+      if (std::string(k.setting) == setting) return b.KeysOf(k);
+    return std::string("?");
+  };
+  EXPECT_EQ(of("key_shoot"), "Ctrl, Enter, RightCtrl");
+  EXPECT_EQ(of("key_enter"), "PadEnter, Space");
+  EXPECT_EQ(of("key_space"), "");
+  EXPECT_EQ(of("key_up"), "Up");
+}
+
+TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
+  struct Case {
+    const char* text;
+    const char* complaint;
+  };
+  const Case cases[] = {
+      {"\nkey_shoot = Enter, Bogus\n",
+       "k.conf:2: key_shoot: \"Bogus\" is not a key name; key names are written as in a script"},
+      {"key_up =\n",
+       "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
+      {"key_y = F1\n", "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
+      {"key_n = F3\n", "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
+      {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
+      {"key_jump = W\n", "k.conf:1: unknown key \"key_jump\" (kept, not used)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    BindingsOf(c.text, complaints);
+    ASSERT_EQ(complaints.size(), 1u) << c.text;
+    EXPECT_EQ(complaints[0], c.complaint);
+  }
+  // The good key of a line with a bad one is still bound.
+  std::vector<std::string> complaints;
+  const KeyBindings b = BindingsOf("key_shoot = Bogus, J\n", complaints);
+  const Key j = Named("J");
+  EXPECT_EQ(b.Map(j.code, j.extended).code, 0x1D);
+}
+
+TEST(KeyBindings, ThePortsKeysAreFunctionKeysTheGameNeverReads) {
+  // Letters, digits, arrows, Enter, Ctrl, Space, Esc, Backspace: none is the window's.
+  for (const char* name : {"A", "Z", "Y", "N", "0", "9", "Up", "Down", "Left", "Right", "Enter", "PadEnter", "Ctrl",
+                           "RightCtrl", "Space", "Esc", "Backspace"}) {
+    const Key k = Named(name);
+    EXPECT_FALSE(IsPortKey(k.code, k.extended)) << name;
+  }
+  for (const char* name : {"F1", "F2", "F3"}) {
+    const Key k = Named(name);
+    EXPECT_TRUE(IsPortKey(k.code, k.extended)) << name;
+  }
+}
+
+TEST(KeyBindings, TheMuteKeyIsRemembered) {
+  std::vector<std::string> complaints;
+  EXPECT_TRUE(ParseSettings("mute = 1\n", "k.conf", complaints).mute);
+  EXPECT_FALSE(ParseSettings("mute = 0\n", "k.conf", complaints).mute);
+  EXPECT_TRUE(complaints.empty());
+  ParseSettings("mute = yes\n", "k.conf", complaints);
+  ASSERT_EQ(complaints.size(), 1u);
+  EXPECT_EQ(complaints[0], "k.conf:1: mute: \"yes\" is not 0 or 1; the default is used");
+}
+
+TEST(PauseAndHelp, ThePauseKeyGoesOnAndAnyKeyClosesTheHelp) {
+  PauseAndHelp h;
+  EXPECT_FALSE(h.Holding());
+  EXPECT_FALSE(h.OtherKey());  // a key while nothing is up is the game's
+  h.PauseKey();
+  EXPECT_EQ(h.Shown(), Overlay::Paused);
+  EXPECT_FALSE(h.OtherKey());  // keys do not end a pause
+  EXPECT_TRUE(h.Holding());
+  h.HelpKey();
+  EXPECT_EQ(h.Shown(), Overlay::Help);
+  EXPECT_TRUE(h.OtherKey());  // closes the help, back to the pause
+  EXPECT_EQ(h.Shown(), Overlay::Paused);
+  h.PauseKey();
+  EXPECT_FALSE(h.Holding());
+  h.HelpKey();
+  EXPECT_EQ(h.Shown(), Overlay::Help);
+  h.HelpKey();  // F1 again closes it
+  EXPECT_FALSE(h.Holding());
+}
+
+TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(ScreenWidth) * 480, 6);
+  std::vector<std::uint8_t> out;
+  std::vector<std::string> complaints;
+  const KeyBindings b = BindingsOf("key_shoot = J\n", complaints);
+  const std::vector<HelpLine> help = HelpLines(b, 1, true);
+  bool named = false;
+  for (const HelpLine& line : help) named = named || line.keys == "Enter or Ctrl, J";
+  EXPECT_TRUE(named);
+  for (Overlay what : {Overlay::Paused, Overlay::Help}) {
+    ComposeOverlay(page.data(), 480, what, help, out);
+    ASSERT_EQ(out.size(), page.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) changed += out[i] != 6;
+    EXPECT_GT(changed, 5000u);
+    EXPECT_EQ(out[0], 6);                           // the corner is the picture's
+    for (std::uint8_t px : page) ASSERT_EQ(px, 6);  // the page itself is untouched
+  }
+  ComposeOverlay(page.data(), 350, Overlay::Help, help, out);  // the 350-line mode: it fits
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(ScreenWidth) * 350);
+  ComposeOverlay(page.data(), 480, Overlay::None, help, out);
+  EXPECT_EQ(out, page);
+  // Many keys bound: the help still keeps inside its box (the right edge stays the picture's).
+  const KeyBindings many = BindingsOf(
+      "key_up = I, PadUp, Home\nkey_down = K, PadDown, End\nkey_left = J, PadLeft, Delete\n"
+      "key_right = L, PadRight, PageDown\nkey_enter = G, Tab, Insert\nkey_shoot = F, RightShift, Menu\n",
+      complaints);
+  EXPECT_TRUE(complaints.empty()) << (complaints.empty() ? "" : complaints[0]);
+  ComposeOverlay(page.data(), 480, Overlay::Help, HelpLines(many, 1, true), out);
+  for (int y = 0; y < 480; ++y)
+    for (int x = ScreenWidth - 8; x < ScreenWidth; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
+  // A second player's keys are listed only when two play.
+  EXPECT_EQ(HelpLines(b, 2, false).size(), HelpLines(b, 1, false).size());  // none in the table yet
+}
