@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* NameFile = "player";
+constexpr const char* SecondNameFile = "player2";
 constexpr const char* DataFolderName = "rimblaze";
 
 // The variable's value, or empty when it is unset.
@@ -93,9 +94,14 @@ std::string NameFilePath() {
   return home + "/" + DataFolderName + "/" + NameFile;
 }
 
+std::string SecondNameFilePath() {
+  return (std::filesystem::path(NameFilePath()).parent_path() / SecondNameFile).string();
+}
+
 GameFilesInUse FindGameFilesInUse() {
   GameFilesInUse inUse;
   inUse.nameFile = NameFilePath();
+  inUse.secondNameFile = SecondNameFilePath();
   for (const char* picture : {"court.scn", "dunk.scn"}) inUse.pictures.push_back(PicturePath(picture));
   return inUse;
 }

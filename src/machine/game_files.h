@@ -17,10 +17,14 @@ std::string PicturePath(const std::string& fileName);
 // working), else $XDG_DATA_HOME/rimblaze/player (~/.local/share/rimblaze/player when the variable is
 // unset, empty or relative). Called by the name entry each time it reads or writes the name.
 std::string NameFilePath();
+// The second player's name file, "player2" in the folder NameFilePath names (the working folder when that
+// is a bare "player"). Called by the two-player title each time it reads or writes the second name.
+std::string SecondNameFilePath();
 
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
 struct GameFilesInUse {
   std::string nameFile;
+  std::string secondNameFile;  // the second player's, beside it
   std::vector<std::string> pictures;  // court.scn and dunk.scn, each where PicturePath finds it
 };
 // The name file and the pictures the game is using; for telling apart a path that would overwrite them.

@@ -17,6 +17,7 @@
 #include "machine/runtime.h"
 #include "script/headless_script.h"
 #include "shell/game.h"
+#include "shell/match_state.h"
 #include "shell/own_files.h"
 #include "shell/trace.h"
 
@@ -72,6 +73,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     OptScale,
     OptAspect,
     OptVolume,
+    OptPlayers,
     OptHelp,
     OptVersion
   };
@@ -81,7 +83,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       {"wav", required_argument, nullptr, OptWav},         {"seed", required_argument, nullptr, OptSeed},
       {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
       {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
-      {"volume", required_argument, nullptr, OptVolume},   {"help", no_argument, nullptr, OptHelp},
+      {"volume", required_argument, nullptr, OptVolume},   {"players", required_argument, nullptr, OptPlayers},
+      {"help", no_argument, nullptr, OptHelp},
       {"version", no_argument, nullptr, OptVersion},       {nullptr, 0, nullptr, 0},
   };
   CommandLine cl;
@@ -135,6 +138,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           throw CommandLineError("--volume needs a number 0 to 100, not \"" + Printable(value) + "\"");
         cl.volume = static_cast<int>(number);
         break;
+      case OptPlayers:
+        if (value != "1" && value != "2")
+          throw CommandLineError("--players takes 1 or 2, not \"" + Printable(value) + "\"");
+        cl.players = value == "2" ? 2 : 1;
+        break;
       case 'h':
       case OptHelp: cl.help = true; break;
       case OptVersion: cl.version = true; break;
@@ -177,6 +185,9 @@ std::string UsageText() {
          "  --aspect on|off    the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
          "                     or with square pixels (off)\n"
          "  --volume N         the speaker's loudness, 0 to 100 (default 100)\n"
+         "  --players 1|2      2: a friend takes the computer's side (default 1); the first player\n"
+         "                     runs with the arrows and shoots with Enter or the right Ctrl, the\n"
+         "                     second runs with W A S D and shoots with the left Shift\n"
          "  --help             this text\n"
          "  --version          the version\n"
          "\n"
@@ -189,6 +200,7 @@ int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);
   SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
+  MatchState.TwoPlayers = cl.players == 2 ? 1 : 0;
 
   int code = 0;
   try {

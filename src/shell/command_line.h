@@ -21,6 +21,7 @@ struct CommandLine {
   bool fill = false;  // --scale fill
   std::optional<bool> aspect;
   std::optional<int> volume;
+  int players = 1;  // 2: a second human takes the computer's side, for this session only
   bool help = false;
   bool version = false;
 };

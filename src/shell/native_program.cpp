@@ -66,6 +66,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       options.pauseUnfocused = file.pauseUnfocused;
       options.recordPath = cl.recordPath;
       options.recordSeed = cl.seed.value_or(0);
+      options.twoPlayers = cl.players == 2;
       options.scriptText = scriptText;
       options.scriptName = cl.scriptPath;
       options.wavPath = cl.wavPath;

@@ -29,6 +29,7 @@ void RefuseOwnFile(const std::string& path, const std::string& what, const GameF
                            ": choose another file");
   };
   if (SameFile(path, inUse.nameFile)) refuse("name file", inUse.nameFile);
+  if (SameFile(path, inUse.secondNameFile)) refuse("name file", inUse.secondNameFile);
   for (const std::string& picture : inUse.pictures)
     if (SameFile(path, picture)) refuse("picture", picture);
 }

@@ -3,6 +3,9 @@
 // (confirm, shoot, go on, "yes"), X is Ctrl (shoot), Y is Space (the statistics screen), B is N
 // (the "no" of "Play Again ?"), Back is Esc (leave the match), Start is Enter. The pad's keys enter
 // as the set 1 codes of those keys, with the characters they type, so a record holds keys only.
+// In a two-player session a pad of the second player is his keys instead: the d-pad and the stick are
+// W A S D, A and X the left Shift (shoot), Start Enter; Y, B and Back as before. With two pads or more
+// the first plugged in plays the first player and the others the second; a single pad plays the second.
 #pragma once
 #include <SDL.h>
 
@@ -13,11 +16,16 @@
 #include "script/headless_script.h"
 
 // The keys a pad can stand for.
-enum class PadKey : std::uint8_t { Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc, None };
-inline constexpr int PadKeyCount = 9;
+// The first four are the directions, in the order of StickArrows' bits, and so are the second player's four.
+enum class PadKey : std::uint8_t {
+  Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc,
+  SecondUp, SecondDown, SecondLeft, SecondRight, SecondShoot, None
+};
+inline constexpr int PadKeyCount = 14;
 
-// The key a controller button stands for (None for the buttons the game leaves alone).
-PadKey PadKeyOfButton(int button);
+// The key a controller button stands for (None for the buttons the game leaves alone); second: on a pad
+// of the second player.
+PadKey PadKeyOfButton(int button, bool second = false);
 // The arrows the left stick at (x, y) stands for: bit 0 Up, 1 Down, 2 Left, 3 Right.
 unsigned StickArrows(int x, int y);
 // The set 1 key (and the character it types, 0 for none) of a pad key.
@@ -26,8 +34,8 @@ void Set1OfPadKey(PadKey key, std::uint8_t& code, bool& extended, std::uint8_t& 
 class Gamepads {
  public:
   static constexpr int DeadZone = 12000;  // of 32767: a stick at rest, or resting a thumb, moves nothing
-  // Opens the controllers already plugged in (the video system is up).
-  void Open();
+  // Opens the controllers already plugged in (the video system is up); twoPlayers: a two-player session.
+  void Open(bool twoPlayers = false);
   // Takes one SDL event; a pad's event appends the key events it stands for to out.
   void Handle(const SDL_Event& event, std::vector<ScriptEvent>& out);
   // Lets go of every key a pad holds (the window lost the keyboard).
@@ -50,4 +58,5 @@ class Gamepads {
 
   std::vector<Pad> pads_;
   std::array<bool, PadKeyCount> held_{};
+  bool twoPlayers_ = false;
 };

@@ -55,17 +55,20 @@ class SdlHost final : public Host {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
       record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
-                    " --script FILE\n");
+                    (options.twoPlayers ? " --players 2" : "") + " --script FILE\n");
     }
     wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
-    // The window checks' virtual gamepad (see virtual_pad.h).
-    if (const char* padFile = std::getenv("RIMBLAZE_VIRTUAL_PAD"); padFile != nullptr && padFile[0] != '\0') {
+    // The window checks' virtual gamepads (see virtual_pad.h): RIMBLAZE_VIRTUAL_PAD, and RIMBLAZE_VIRTUAL_PAD2
+    // for a second one.
+    for (std::size_t i = 0; i < virtualPads_.size(); ++i) {
+      const char* padFile = std::getenv(i == 0 ? "RIMBLAZE_VIRTUAL_PAD" : "RIMBLAZE_VIRTUAL_PAD2");
+      if (padFile == nullptr || padFile[0] == '\0') continue;
       std::string text;
       bool opened = false;
       if (ReadWholeFile(padFile, text, opened) != 0) throw ScriptError(std::string("cannot read ") + padFile);
-      virtualPadText_ = text;
-      virtualPadName_ = padFile;
+      virtualPadText_[i] = text;
+      virtualPadName_[i] = padFile;
       VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
     }
     speaker_.SetVolume(options.volume);
@@ -139,8 +142,9 @@ class SdlHost final : public Host {
         live_.push_back(lock);
       }
     }
-    pads_.Open();
-    if (!virtualPadText_.empty()) virtualPad_.emplace(virtualPadText_, virtualPadName_);
+    pads_.Open(options_.twoPlayers);
+    for (std::size_t i = 0; i < virtualPads_.size(); ++i)
+      if (!virtualPadText_[i].empty()) virtualPads_[i].emplace(virtualPadText_[i], virtualPadName_[i]);
     if (!speakerTried_) {
       speakerTried_ = true;
       speaker_.Open();
@@ -153,7 +157,7 @@ class SdlHost final : public Host {
     if (window_ == nullptr || displayLost_) return;
     RememberWindow();
     SDL_StopTextInput();
-    virtualPad_.reset();
+    for (auto& pad : virtualPads_) pad.reset();
     pads_.Close();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     presenter_.Close();
@@ -165,7 +169,8 @@ class SdlHost final : public Host {
   void Present() override { Show(); }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
-    if (virtualPad_) virtualPad_->Play(nowMs);
+    for (auto& pad : virtualPads_)
+      if (pad) pad->Play(nowMs);
     if (options_.pauseUnfocused) WhileAway();
     // Only the game draws, and it does not run while it waits: once the page was looked at in
     // this wait, it needs another look only when the window asks for one.
@@ -173,9 +178,10 @@ class SdlHost final : public Host {
     bool looked = false;
     pacer_.Advance(nowMs, untilMs, [this, &looked, nowMs, untilMs] {
       // The checks' virtual pad acts on the game clock as it runs, as a player's hands would.
-      if (virtualPad_)
-        virtualPad_->Play(
-            static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
+      for (auto& pad : virtualPads_)
+        if (pad)
+          pad->Play(
+              static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
       Pump();
       if (quitPending_ || QuitSignalled()) return false;
       if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
@@ -408,8 +414,8 @@ class SdlHost final : public Host {
   WindowPresenter presenter_;
   LiveKeys keys_;
   Gamepads pads_;
-  std::string virtualPadText_, virtualPadName_;
-  std::optional<VirtualPad> virtualPad_;
+  std::array<std::string, 2> virtualPadText_, virtualPadName_;
+  std::array<std::optional<VirtualPad>, 2> virtualPads_;
   bool dirty_ = true;
   std::uint32_t lookedAtChange_ = 0;
   std::int64_t lastShownNs_ = 0;
