@@ -24,7 +24,7 @@ std::string SecondNameFilePath();
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
 struct GameFilesInUse {
   std::string nameFile;
-  std::string secondNameFile;  // the second player's, beside it
+  std::string secondNameFile;         // the second player's, beside it
   std::vector<std::string> pictures;  // court.scn and dunk.scn, each where PicturePath finds it
 };
 // The name file and the pictures the game is using; for telling apart a path that would overwrite them.

@@ -30,8 +30,8 @@ TurnKeys ReadFirstPlayerKeys() {
 // The left Shift as sent alone: the shift a PC keyboard fakes behind E0 around a grey arrow of the
 // first player is not the second player's shot.
 TurnKeys ReadSecondPlayerKeys() {
-  return {KeyHitApart[ScanLeftShift] != 0, KeyDown[ScanW] != 0, KeyDown[ScanS] != 0,
-          KeyDown[ScanA] != 0, KeyDown[ScanD] != 0};
+  return {KeyHitApart[ScanLeftShift] != 0, KeyDown[ScanW] != 0, KeyDown[ScanS] != 0, KeyDown[ScanA] != 0,
+          KeyDown[ScanD] != 0};
 }
 
 // One player's turn on (x, y), who holds the ball when BallOwner is owner, away from the other at otherX.

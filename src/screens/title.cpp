@@ -95,8 +95,8 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
   cpuSkill = 2;
   // A second player on the computer's side plays as well as he plays: no skill row, its place left empty.
   if (secondName == nullptr) {
-    cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3,
-                                 OptionPause, SkillText);
+    cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3, OptionPause,
+                                 SkillText);
   }
   winnersOuts = 0;
   winnersOuts = RunToggleOption("Winner's Outs :", layout.x, At(layout, 220), Row(layout, 3), winnersOuts, YesNoText);

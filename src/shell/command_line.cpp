@@ -78,14 +78,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     OptVersion
   };
   static const option longOptions[] = {
-      {"headless", no_argument, nullptr, OptHeadless},     {"script", required_argument, nullptr, OptScript},
-      {"record", required_argument, nullptr, OptRecord},   {"trace", required_argument, nullptr, OptTrace},
-      {"wav", required_argument, nullptr, OptWav},         {"seed", required_argument, nullptr, OptSeed},
-      {"adapter", required_argument, nullptr, OptAdapter}, {"fullscreen", no_argument, nullptr, OptFullscreen},
-      {"scale", required_argument, nullptr, OptScale},     {"aspect", required_argument, nullptr, OptAspect},
-      {"volume", required_argument, nullptr, OptVolume},   {"players", required_argument, nullptr, OptPlayers},
+      {"headless", no_argument, nullptr, OptHeadless},
+      {"script", required_argument, nullptr, OptScript},
+      {"record", required_argument, nullptr, OptRecord},
+      {"trace", required_argument, nullptr, OptTrace},
+      {"wav", required_argument, nullptr, OptWav},
+      {"seed", required_argument, nullptr, OptSeed},
+      {"adapter", required_argument, nullptr, OptAdapter},
+      {"fullscreen", no_argument, nullptr, OptFullscreen},
+      {"scale", required_argument, nullptr, OptScale},
+      {"aspect", required_argument, nullptr, OptAspect},
+      {"volume", required_argument, nullptr, OptVolume},
+      {"players", required_argument, nullptr, OptPlayers},
       {"help", no_argument, nullptr, OptHelp},
-      {"version", no_argument, nullptr, OptVersion},       {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, OptVersion},
+      {nullptr, 0, nullptr, 0},
   };
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.

@@ -18,8 +18,21 @@
 // The keys a pad can stand for.
 // The first four are the directions, in the order of StickArrows' bits, and so are the second player's four.
 enum class PadKey : std::uint8_t {
-  Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc,
-  SecondUp, SecondDown, SecondLeft, SecondRight, SecondShoot, None
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Ctrl,
+  Space,
+  No,
+  Esc,
+  SecondUp,
+  SecondDown,
+  SecondLeft,
+  SecondRight,
+  SecondShoot,
+  None
 };
 inline constexpr int PadKeyCount = 14;
 
