@@ -3,7 +3,8 @@
 set(RIMBLAZE_GOLDEN_SESSIONS
   "two_matches|--seed 7"
   "whole_match|--seed 3"
-  "ega_left_with_esc|--seed 11 --adapter ega")
+  "ega_left_with_esc|--seed 11 --adapter ega"
+  "two_players|--seed 21 --players 2")
 foreach(session ${RIMBLAZE_GOLDEN_SESSIONS})
   string(REPLACE "|" ";" parts "${session}")
   list(GET parts 0 name)
