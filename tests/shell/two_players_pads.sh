@@ -1,6 +1,7 @@
 #!/bin/bash
 # A two-player session played from two gamepads in the real window: two of SDL's virtual game
-# controllers are plugged in, the first plays the first player (its A takes the options and both names)
+# controllers are plugged in, the first plays the first player (its A takes the options and both names,
+# its X is the right Ctrl)
 # and the second the second (its d-pad and stick are W A S D, its A the left Shift); both run at the same
 # time, the first's Back leaves the match and its B says no. Then the second pad alone, in a session of
 # its own, plays the second player while the keyboard is the first's. Each session is recorded, and each
@@ -18,6 +19,7 @@ tap() { echo "$1 press $2"; echo "$(($1 + 80)) release $2"; }
   for t in 8500 9300 10100 10900 11700 12500; do tap "$t" a; done  # four options and both names kept
   echo "20000 press dpup"; echo "22000 release dpup"
   tap 22500 a
+  tap 23000 x
   echo "28000 press back"; echo "34000 release back"  # held past any shot in flight
   tap 36000 b
 } > pad1.txt
@@ -72,12 +74,12 @@ check_session() {  # NAME KEYS...: the session ended well, holds the keys and re
   echo "$name: $(grep -c -E ' (press|release) ' "$name.rec") key events, $(grep -c '^tick ' "$name.trace") ticks"
 }
 in_window 120 ./play.sh "$binary" two pad1.txt pad2.txt
-check_session two Enter Up W A D LeftShift Esc N
+check_session two Enter Up W A D LeftShift RightCtrl Esc N
 # The first pad's Up and the second's A were held in the same moments as the second's left and shot.
 awk '$2 == "press" { held[$3] = 1 } $2 == "release" { delete held[$3] }
   $2 == "press" && ("Up" in held) && ("A" in held) { found = 1 } END { exit !found }' two.rec ||
   { echo "the two pads never ran at the same time"; fail=1; }
-grep -q ' press Ctrl$' two.rec && { echo "a pad of the second player shot with Ctrl"; fail=1; }
+grep -q ' press Ctrl$' two.rec && { echo "a pad pressed the left Ctrl, which shoots for neither player"; fail=1; }
 in_window 120 ./play.sh "$binary" alone pad_alone.txt ""
 check_session alone Enter S LeftShift Left
 grep -q ' press Down$' alone.rec && { echo "the single pad ran the first player"; fail=1; }

@@ -68,6 +68,7 @@ void Set1OfPadKey(PadKey key, std::uint8_t& code, bool& extended, std::uint8_t& 
     case PadKey::SecondLeft: code = 0x1E; break;
     case PadKey::SecondRight: code = 0x20; break;
     case PadKey::SecondShoot: code = 0x2A; break;
+    case PadKey::RightCtrl: code = 0x1D, extended = true; break;
     case PadKey::None: code = 0; break;
   }
 }
@@ -132,7 +133,8 @@ void Gamepads::Update(std::vector<ScriptEvent>& out) {
     const Pad& pad = pads_[p];
     const bool second = twoPlayers_ && (p > 0 || pads_.size() == 1);
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-      const PadKey key = PadKeyOfButton(b, second);
+      PadKey key = PadKeyOfButton(b, second);
+      if (twoPlayers_ && key == PadKey::Ctrl) key = PadKey::RightCtrl;  // the left Ctrl shoots for neither
       if (pad.buttons[static_cast<std::size_t>(b)] && key != PadKey::None) now[static_cast<std::size_t>(key)] = true;
     }
     const unsigned stick = StickArrows(pad.x, pad.y);

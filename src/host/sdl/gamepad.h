@@ -4,7 +4,8 @@
 // (the "no" of "Play Again ?"), Back is Esc (leave the match), Start is Enter. The pad's keys enter
 // as the set 1 codes of those keys, with the characters they type, so a record holds keys only.
 // In a two-player session a pad of the second player is his keys instead: the d-pad and the stick are
-// W A S D, A and X the left Shift (shoot), Start Enter; Y, B and Back as before. With two pads or more
+// W A S D, A and X the left Shift (shoot), Start Enter; Y, B and Back as before. The first player's X
+// is then the right Ctrl, his shoot key in a game of two. With two pads or more
 // the first plugged in plays the first player and the others the second; a single pad plays the second.
 #pragma once
 #include <SDL.h>
@@ -32,9 +33,10 @@ enum class PadKey : std::uint8_t {
   SecondLeft,
   SecondRight,
   SecondShoot,
+  RightCtrl,
   None
 };
-inline constexpr int PadKeyCount = 14;
+inline constexpr int PadKeyCount = 15;
 
 // The key a controller button stands for (None for the buttons the game leaves alone); second: on a pad
 // of the second player.

@@ -28,7 +28,7 @@ class WebHost final : public Host {
   explicit WebHost(const WebOptions& options)
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     record_ = "# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
-              " --script FILE\n";
+              (options.twoPlayers ? " --players 2" : "") + " --script FILE\n";
   }
 
   bool OpenDisplay(int) override {

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
       cl.seed = RandomState();
     }
     options.recordSeed = *cl.seed;
+    options.twoPlayers = cl.players == 2;
     host = MakeWebHost(options);
     if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath))
       throw CommandLineError("cannot create trace " + cl.tracePath);
