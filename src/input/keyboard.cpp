@@ -9,7 +9,6 @@
 
 std::array<std::uint8_t, 128> KeyDown{};
 std::array<std::uint8_t, 128> KeyHit{};
-std::array<std::uint8_t, 256> KeyDownApart{};
 std::array<std::uint8_t, 256> KeyHitApart{};
 
 namespace {
@@ -47,10 +46,8 @@ void KeyboardHandler(std::uint8_t byte) {
   if (byte == GreyPrefix) {
     afterGreyPrefix = true;
   } else {
-    const std::size_t apart = index + (afterGreyPrefix ? GreyKey : 0);
+    if (byte < 0x80) KeyHitApart[index + (afterGreyPrefix ? GreyKey : 0)] = 1;
     afterGreyPrefix = false;
-    KeyDownApart[apart] = byte < 0x80 ? 1 : 0;
-    if (byte < 0x80) KeyHitApart[apart] = 1;
   }
   // Nothing is passed on to the console, and whatever its type-ahead buffer still held is dropped:
   // a prompt after play waits for a fresh key.
@@ -60,7 +57,6 @@ void KeyboardHandler(std::uint8_t byte) {
 void InstallKeyboard() {
   KeyDown.fill(0);
   KeyHit.fill(0);
-  KeyDownApart.fill(0);
   KeyHitApart.fill(0);
   afterGreyPrefix = false;
   if (keyboardInstalled) return;  // a second install would save our own handler as the old one

@@ -9,11 +9,10 @@
 extern std::array<std::uint8_t, 128> KeyDown;
 // 1 once the key's make code arrived since the last ClearKeyHits or InstallKeyboard.
 extern std::array<std::uint8_t, 128> KeyHit;
-// The same two tables with the grey keys apart: entry code for a key sent alone, entry GreyKey + code
-// for one sent behind E0. In KeyDown the left and the right Ctrl share one entry; two players at one
-// keyboard need them told apart. Kept, cleared and reset together with KeyDown and KeyHit.
+// KeyHit with the grey keys apart: entry code for a key sent alone, entry GreyKey + code for one sent
+// behind E0. In KeyHit the left and the right Ctrl share one entry; two players at one keyboard need
+// them told apart. Set and cleared together with KeyHit.
 inline constexpr std::size_t GreyKey = 128;
-extern std::array<std::uint8_t, 256> KeyDownApart;
 extern std::array<std::uint8_t, 256> KeyHitApart;
 
 inline constexpr std::uint8_t ScanEsc = 0x01, ScanBackspace = 0x0E, ScanTab = 0x0F, ScanEnter = 0x1C, ScanCtrl = 0x1D,
@@ -43,5 +42,5 @@ bool BreakInstalled();
 // The make code of the US-layout key that types ch (letters either case), 0 when no key does.
 std::uint8_t ScanCodeOf(char ch);
 // Handles one byte from the keyboard line: a make code sets KeyDown and KeyHit, a break code clears KeyDown;
-// the byte after an E0 prefix is kept in the grey half of KeyDownApart and KeyHitApart.
+// a make code after an E0 prefix sets the grey half of KeyHitApart, any other the plain half.
 void KeyboardHandler(std::uint8_t byte);
