@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# A two-player session in the page: the address's players=2 (the page's "Two players" box checked),
+# A two-player session in the page, started by checking its "Two players" box (the address's players=2),
 # both players at the keyboard with real key events held at the same moments (the arrows and the right
 # Ctrl, W A S D and the left Shift), then two gamepads, the first for the first player and the second
 # for the second, running at the same time and shooting. The page's record must name the two players
@@ -53,9 +53,21 @@ def buttons(driver, held, seconds):
 
 problems = []
 with bc.served(site) as url, bc.browser() as driver:
-    driver.get(url + "?trace=1&players=2")
+    # The page of one player offers the choice: checking "Two players" starts it again with players=2.
+    driver.get(url + "?trace=1")
+    box = driver.find_element("id", "players")
+    if box.is_selected():
+        problems.append("the Two players box is checked in a game of one")
+    box.click()
+    end = time.monotonic() + 10
+    while "players=2" not in driver.current_url and time.monotonic() < end:
+        time.sleep(0.05)
+    if driver.current_url.split("?")[-1] != "trace=1&players=2":
+        problems.append("checking Two players led to %s" % driver.current_url)
+        driver.get(url + "?trace=1&players=2")
     if not driver.execute_script("return document.getElementById('players').checked"):
         problems.append("the page's Two players box is not checked for players=2")
+    driver.find_element("id", "screen").click()  # the keys to the game
     bc.wait_game_ms(driver, 5000)
     for _ in range(4):  # the four options of a game of two at their defaults
         keys(driver, [Keys.RETURN], 0.06)
