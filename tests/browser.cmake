@@ -17,8 +17,10 @@ add_test(NAME browser_two_players
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/two_players.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
           ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/two_players)
 add_test(NAME browser_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
+add_test(NAME browser_page_messages
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/page_messages.py ${RIMBLAZE_WEB_SITE})
 set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_two_players
-  browser_name_kept PROPERTIES
+  browser_name_kept browser_page_messages PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The live session measures its ticks against the wall clock: nothing else runs beside it.
 set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

@@ -146,9 +146,27 @@ TEST(GameFiles, TheNameFileIsTheWorkingFoldersWhenThereIsOne) {
     EXPECT_EQ(NameFilePath(), std::string(entry->pw_dir) + "/.local/share/rimblaze/player");
   }
   {
+    // A relative home is no home: the password database names it.
+    Environment env(Values{{"XDG_DATA_HOME", "reldata"}, {"HOME", "relhome"}});
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(NameFilePath(), std::string(entry->pw_dir) + "/.local/share/rimblaze/player");
+  }
+  // A player here is the name file only where the game is played from its own folder (both pictures here).
+  std::ofstream("player") << "#!/bin/sh\n";
+  {
+    Environment env(Values{{"HOME", "/h"}});
+    EXPECT_EQ(NameFilePath(), "/h/.local/share/rimblaze/player") << "no pictures here: someone else's player";
+    std::ofstream("court.scn") << "C";
+    EXPECT_EQ(NameFilePath(), "/h/.local/share/rimblaze/player") << "one picture is not the game's folder";
+    std::ofstream("dunk.scn") << "D";
+    EXPECT_EQ(NameFilePath(), "player") << "the game's own folder";
+    fs::remove("player");
+    fs::create_directory("player");
+    EXPECT_EQ(NameFilePath(), "/h/.local/share/rimblaze/player") << "a folder called player is no name file";
+    fs::remove("player");
     // A link named player that leads nowhere yet still is the working folder's name file.
     fs::create_symlink("elsewhere", dir / "player");
-    Environment env(Values{{"HOME", "/h"}});
     EXPECT_EQ(NameFilePath(), "player");
   }
   fs::current_path(before);

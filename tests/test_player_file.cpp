@@ -59,8 +59,8 @@ TEST_P(NameEntry, KeepsWhatTheRulesAllow) {
     EXPECT_EQ(ReadWholeFile(player), *c.fileAfter) << c.what;
   }
   // Nothing is left beside the name file, and nothing else is written where the game runs.
-  const std::vector<std::string> here =
-      c.fileBefore ? std::vector<std::string>{"dunk.scn", "player"} : std::vector<std::string>{"dunk.scn"};
+  const std::vector<std::string> here = c.fileBefore ? std::vector<std::string>{"court.scn", "dunk.scn", "player"}
+                                                     : std::vector<std::string>{"court.scn", "dunk.scn"};
   std::vector<std::string> inFolder = FilesIn(scratch_);
   inFolder.erase(std::remove(inFolder.begin(), inFolder.end(), "data"), inFolder.end());
   EXPECT_EQ(inFolder, here) << c.what;
@@ -98,8 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Backspace then more letters", "OLD",
                  Line(0, "type ABC") + Line(200, "tap Backspace") + Line(400, "type DEFGHI") + Line(1000, "tap Enter"),
                  "ABDEFG", "ABDEFG"},
-        NameCase{"a long name with line ends is shown and kept whole", "LONGERNAME\r\nSECOND LINE\n",
-                 Line(0, "tap Enter"), "LONGERNAME\r\nSECOND LINE\n", "LONGERNAME\r\nSECOND LINE\n"},
+        NameCase{"a long name with line ends is shown and kept whole, but for the file's last line end",
+                 "LONGERNAME\r\nSECOND LINE\n", Line(0, "tap Enter"), "LONGERNAME\r\nSECOND LINE",
+                 "LONGERNAME\r\nSECOND LINE\n"},
+        NameCase{"a line end that ends the file is not part of the name", "sam\n", Line(0, "tap Enter"), "sam",
+                 "sam\n"},
+        NameCase{"nor is a CR LF that ends it", "sam\r\n", Line(0, "tap Enter"), "sam", "sam\r\n"},
+        NameCase{"only the one line end at the very end goes", "sam\n\n", Line(0, "tap Enter"), "sam\n", "sam\n\n"},
+        NameCase{"a lone CR at the end stays", "sam\r", Line(0, "tap Enter"), "sam\r", "sam\r"},
+        NameCase{"a line end alone is an empty name", "\n", Line(0, "tap Enter"), "", "\n"},
+        NameCase{"255 letters and a line end keep all 255", std::string(255, 'Q') + "\r\n", Line(0, "tap Enter"),
+                 std::string(255, 'Q'), std::string(255, 'Q') + "\r\n"},
+        NameCase{"a longer file's cut is not its end", std::string(256, 'Q') + "\n", Line(0, "tap Enter"),
+                 std::string(255, 'Q'), std::string(256, 'Q') + "\n"},
         NameCase{"an empty file gives an empty name", "", Line(0, "tap Enter"), "", ""},
         NameCase{"no file yet is a first run with an empty name", std::nullopt, Line(0, "tap Enter"), "", std::nullopt},
         NameCase{"no file yet: the name typed creates it", std::nullopt, Line(0, "type zed") + Line(300, "tap Enter"),
@@ -149,7 +160,8 @@ TEST_F(PlayerFileTest, AFailedWriteStopsTheProgramWithTheOldNameIntact) {
   }
   EXPECT_EQ(code, ErrWriteFault) << "the failed write stops the program";
   EXPECT_EQ(ReadWholeFile(scratch_ / "player"), "OLD");
-  EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"dunk.scn", "player"})) << "the half-written file is gone";
+  EXPECT_EQ(FilesIn(scratch_), (std::vector<std::string>{"court.scn", "dunk.scn", "player"}))
+      << "the half-written file is gone";
 }
 
 TEST_F(PlayerFileTest, TheUsersDataFolderIsMadeOnTheFirstWriteAndReadNextTime) {
@@ -167,14 +179,22 @@ TEST_F(PlayerFileTest, TheUsersDataFolderIsMadeOnTheFirstWriteAndReadNextTime) {
 }
 
 TEST_F(PlayerFileTest, AnUnreadablePlayerFileStopsTheProgram) {
-  std::filesystem::create_directory(scratch_ / "player");
+  ASSERT_EQ(::mkfifo((scratch_ / "player").c_str(), 0644), 0);  // nobody writes it: opening it would wait for good
   Start(Options() + Line(0, "tap Enter"));
   try {
     RunTitle();
-    ADD_FAILURE() << "reading a directory as the name did not stop the program";
+    ADD_FAILURE() << "reading a FIFO as the name did not stop the program";
   } catch (const ProgramHalt& halt) {
-    EXPECT_NE(halt.code, 0);
+    EXPECT_EQ(halt.code, ErrAccessDenied);
   }
+}
+
+TEST_F(PlayerFileTest, AFolderCalledPlayerIsNoNameFile) {
+  std::filesystem::create_directory(scratch_ / "player");
+  Start(Options() + Line(0, "type Bird") + Line(300, "tap Enter"));
+  EXPECT_EQ(RunTitle().playerName, "BIRD");
+  EXPECT_EQ(ReadWholeFile(dataName()), "BIRD") << "the name lives in the data folder";
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_ / "player"));
 }
 
 TEST_F(PlayerFileTest, KeysPressedDuringTheOptionsNeverReachTheName) {

@@ -1,5 +1,5 @@
-// The window's settings file as a link to an endless device: read no further than a settings file can
-// go, and never replaced, so the device is left as it is.
+// The window's settings file as a link to an endless device: refused as a file that cannot be read, and
+// never replaced, so the device is left as it is.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,8 +17,11 @@ TEST(SettingsFile, AnEndlessFileGivesTheDefaultsAndIsNeverReplaced) {
   const WindowSettings s = ReadSettingsFile(link.string(), complaints);
   EXPECT_EQ(s.scale, WindowSettings{}.scale);
   ASSERT_EQ(complaints.size(), 1u);
-  EXPECT_NE(complaints[0].find("longer than any settings file"), std::string::npos) << complaints[0];
-  EXPECT_FALSE(SaveSettingsFile(link.string(), {{"scale", "2"}}));
+  // Not a regular file: refused unread, as a file that cannot be read.
+  EXPECT_EQ(complaints[0], link.string() + ": cannot be read; the defaults are used");
+  std::string why;
+  EXPECT_FALSE(SaveSettingsFile(link.string(), {{"scale", "2"}}, &why));
+  EXPECT_EQ(why, "not a plain file");
   struct stat st {};
   ASSERT_EQ(::stat("/dev/zero", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";

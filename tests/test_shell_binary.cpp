@@ -2,6 +2,7 @@
 // the title through a match to the prompt, all headless on the game clock.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -376,24 +377,220 @@ TEST(Program, AnOutputOverTheGamesOwnFilesIsAUsageErrorTouchingNothing) {
   EXPECT_FALSE(fs::exists(dir / "home" / "rimblaze" / "player"));
 }
 
-TEST(Program, AnEndlessNameFileIsReadOnlyAsFarAsANameGoes) {
-  const fs::path dir = GameFolder("endless_name");
-  fs::remove(dir / "player");
-  fs::create_symlink("/dev/zero", dir / "player");
-  // The name shown is kept (Enter at once): nothing is written back to the link.
-  Put(dir / "s.txt",
+TEST(Program, AFifoOrADeviceForAFileTheGameReadsIsRefusedAtOnce) {
+  // Opening a FIFO that nobody writes waits for good; /dev/zero never ends. Each is refused unread with the
+  // stop of a file that may not be read (timeout: the fault waited for ever).
+  struct Case {
+    const char* what;
+    const char* file;    // in the game's folder
+    const char* target;  // nullptr: a FIFO there, else a link to this
+    const char* env;
+    const char* named;  // as the stop names it ("DATA/" for the data folder's path)
+  };
+  const Case cases[] = {
+      {"a FIFO as the name file", "player", nullptr, "", "player"},
+      {"/dev/zero as the name file", "player", "/dev/zero", "", "player"},
+      {"a FIFO as the title's picture", "dunk.scn", nullptr, "", "dunk.scn"},
+      {"a FIFO as the court under RIMBLAZE_DATA", "data/court.scn", nullptr, "RIMBLAZE_DATA=\"$PWD/data\"",
+       "DATA/court.scn"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = GameFolder("not_regular");
+    fs::create_directories(dir / "data");
+    if (std::string(c.file) == "data/court.scn") {
+      fs::rename(dir / "court.scn", dir / "elsewhere.scn");  // not in the working folder: found in the data folder
+      fs::rename(dir / "dunk.scn", dir / "data" / "dunk.scn");
+    }
+    fs::remove(dir / c.file);
+    if (c.target == nullptr) {
+      ASSERT_EQ(::mkfifo((dir / c.file).c_str(), 0644), 0) << c.what;
+    } else {
+      fs::create_symlink(c.target, dir / c.file);
+    }
+    Put(dir / "s.txt", std::string(ToThePromptAndOut));
+    const RunResult r = RunGameBinary(dir, "--headless --script s.txt", std::string(c.env) + " timeout 30");
+    EXPECT_EQ(r.code, 5) << c.what << "\n" << r.err;
+    std::string named = c.named;
+    if (named.rfind("DATA/", 0) == 0) named = fs::absolute(dir / "data").string() + named.substr(4);
+    EXPECT_EQ(r.err, "Runtime error 5: cannot open " + named + ": file access denied\n") << c.what;
+    EXPECT_EQ(fs::status(dir / c.file).type(), c.target == nullptr ? fs::file_type::fifo : fs::file_type::character)
+        << c.what << ": left as it was";
+  }
+}
+
+TEST(Program, TheSettingsFileAsAFifoIsCannotBeReadNotAHang) {
+  const fs::path dir = GameFolder("settings_fifo");
+  fs::create_directories(dir / "cfg" / "rimblaze");
+  ASSERT_EQ(::mkfifo((dir / "cfg" / "rimblaze" / "rimblaze.conf").c_str(), 0644), 0);
+  // No display: the settings are read before the window would open.
+  const RunResult r = RunGameBinary(
+      dir, "",
+      "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 30");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("rimblaze: " + fs::absolute(dir / "cfg" / "rimblaze" / "rimblaze.conf").string() +
+                            ": cannot be read; the defaults are used\n",
+                        0),
+            0u)
+      << r.err;
+}
+
+TEST(Program, AnOutputOverTheScriptTheSettingsOrAnotherOutputIsAUsageErrorTouchingNothing) {
+  const fs::path dir = GameFolder("outputs_over_inputs");
+  const std::string script = "100 shot t.txt\n200 quit\n";
+  Put(dir / "s.txt", "200 quit\n");
+  Put(dir / "shots.txt", script);
+  fs::create_directories(dir / "sub");
+  fs::create_symlink("s.txt", dir / "script_link");
+  fs::create_directories(dir / "cfg" / "rimblaze");
+  Put(dir / "cfg" / "rimblaze" / "rimblaze.conf", "scale = 2\n");
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script s.txt --trace s.txt", "rimblaze: --trace s.txt is the script s.txt: choose another file\n"},
+      {"--headless --script s.txt --wav sub/../s.txt",
+       "rimblaze: --wav sub/../s.txt is the script s.txt: choose another file\n"},
+      {"--headless --script s.txt --trace script_link",
+       "rimblaze: --trace script_link is the script s.txt: choose another file\n"},
+      {"--script s.txt --record ./s.txt", "rimblaze: --record ./s.txt is the script s.txt: choose another file\n"},
+      {"--headless --script s.txt --trace cfg/rimblaze/rimblaze.conf",
+       "rimblaze: --trace cfg/rimblaze/rimblaze.conf is the game's settings file "
+       "/SETTINGS: choose another file\n"},
+      {"--headless --script s.txt --trace x.out --wav x.out",
+       "rimblaze: --wav x.out is the same file as --trace x.out: choose another file\n"},
+      {"--script s.txt --record x.out --wav sub/../x.out",
+       "rimblaze: --wav sub/../x.out is the same file as --record x.out: choose another file\n"},
+      {"--headless --script shots.txt --trace t.txt",
+       "rimblaze: shot t.txt is the same file as --trace t.txt: choose another file\n"},
+  };
+  const std::string settings = fs::absolute(dir / "cfg" / "rimblaze" / "rimblaze.conf").string();
+  for (const Case& c : cases) {
+    const RunResult r =
+        RunGameBinary(dir, c.args, "XDG_CONFIG_HOME=\"$PWD/cfg\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+    std::string err = c.err;
+    if (const std::size_t at = err.find("/SETTINGS"); at != std::string::npos) err.replace(at, 9, settings);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, err) << c.args;
+    EXPECT_EQ(Slurp(dir / "s.txt"), "200 quit\n") << c.args;
+    EXPECT_EQ(Slurp(dir / "shots.txt"), script) << c.args;
+    EXPECT_EQ(Slurp(dir / "cfg" / "rimblaze" / "rimblaze.conf"), "scale = 2\n") << c.args;
+    EXPECT_FALSE(fs::exists(dir / "x.out")) << c.args << ": nothing opened";
+    EXPECT_FALSE(fs::exists(dir / "t.txt")) << c.args << ": nothing opened";
+  }
+  // One file shot again and again is no clash, nor are outputs into a device that keeps nothing.
+  Put(dir / "twice.txt", "100 shot a.png\n150 shot a.png\n200 quit\n");
+  EXPECT_EQ(RunGameBinary(dir, "--headless --script twice.txt").code, 0);
+  const RunResult devices = RunGameBinary(dir, "--headless --script s.txt --trace /dev/null --wav /dev/null");
+  EXPECT_EQ(devices.code, 0) << devices.err;
+}
+
+TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {
+  // The name the data folder keeps is SAM; Enter keeps whatever is shown, and the trace says which it was.
+  const char* const keep =
       "5000 tap Enter\n5200 tap Enter\n5400 tap Enter\n5600 tap Enter\n5800 tap Enter\n6000 tap Enter\n"
-      "20000 tap Esc\n22500 tap n\n");
+      "16000 tap Esc\n18000 tap n\n";
+  struct Case {
+    const char* what;
+    bool pictures;      // the game's own folder: both pictures in the working folder
+    bool playerFolder;  // "player" is a folder, else a shell script
+    const char* name;   // the name the run shows and keeps
+  };
+  const Case cases[] = {
+      {"a shell script called player, elsewhere", false, false, "SAM"},
+      {"a folder called player, elsewhere", false, true, "SAM"},
+      {"a folder called player in the game's folder", true, true, "SAM"},
+      {"the game's own folder keeps its player", true, false, "#!/bin/sh\\x0Aecho\\x20hello"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = GameFolder("player_elsewhere", false);
+    fs::create_directories(dir / "game");
+    for (const char* picture : {"court.scn", "dunk.scn"})
+      fs::copy_file(fs::path(RIMBLAZE_BUILD_DIR) / picture, (c.pictures ? dir : dir / "game") / picture);
+    fs::create_directories(dir / "data" / "rimblaze");
+    Put(dir / "data" / "rimblaze" / "player", "SAM");
+    if (c.playerFolder) {
+      fs::create_directories(dir / "player");
+    } else {
+      Put(dir / "player", "#!/bin/sh\necho hello\n");
+      fs::permissions(dir / "player", fs::perms(0755));
+    }
+    Put(dir / "k.txt", keep);
+    const RunResult r = RunGameBinary(dir, "--headless --script k.txt --seed 3 --trace t.txt",
+                                      "RIMBLAZE_DATA=\"$PWD/game\" XDG_DATA_HOME=\"$PWD/data\"");
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(r.out, Farewell) << c.what;
+    EXPECT_NE(Slurp(dir / "t.txt").find(std::string(" name=") + c.name + "\n"), std::string::npos)
+        << c.what << "\n"
+        << Slurp(dir / "t.txt").substr(0, 120);
+    if (!c.playerFolder) {
+      EXPECT_EQ(Slurp(dir / "player"), "#!/bin/sh\necho hello\n") << c.what;
+    }
+  }
+  // A name typed where the player is a stranger's script goes to the data folder; the script stays.
+  const fs::path dir = GameFolder("player_elsewhere_typed", false);
+  Put(dir / "player", "#!/bin/sh\n");
+  fs::permissions(dir / "player", fs::perms(0755));
+  Put(dir / "s.txt", ToThePromptAndOut);
+  const RunResult typed =
+      RunGameBinary(dir, "--headless --script s.txt",
+                    std::string("RIMBLAZE_DATA='") + RIMBLAZE_BUILD_DIR + "' XDG_DATA_HOME=\"$PWD/data\"");
+  EXPECT_EQ(typed.code, 0) << typed.err;
+  EXPECT_EQ(Slurp(dir / "player"), "#!/bin/sh\n");
+  EXPECT_EQ(Slurp(dir / "data" / "rimblaze" / "player"), "JORDAN");
+}
+
+TEST(Program, EmptyValuesAmbiguousPrefixesAndAStandardOutputThatTakesNothing) {
+  const fs::path dir = GameFolder("small_and_seen");
+  Put(dir / "s.txt", ToThePromptAndOut);
+  struct Case {
+    const char* args;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless --script=", 2, "rimblaze: option --script needs a value\n"},
+      {"--headless --script s.txt --trace ''", 2, "rimblaze: option --trace needs a value\n"},
+      {"--headless --script s.txt --wav=", 2, "rimblaze: option --wav needs a value\n"},
+      {"--record= ", 2, "rimblaze: option --record needs a value\n"},
+      {"--adapter ''", 2, "rimblaze: option --adapter needs a value\n"},
+      {"--sc 2", 2, "rimblaze: option --sc is ambiguous: --script or --scale\n"},
+      {"--s=1", 2, "rimblaze: option --s is ambiguous: --script, --seed or --scale\n"},
+      {"--scr s.txt --head --seed 5 --trace /dev/null >/dev/full", 1,
+       "rimblaze: cannot write standard output: No space left on device\n"},
+      {"--version >/dev/full", 1, "rimblaze: cannot write standard output: No space left on device\n"},
+      {"--help >/dev/full", 1, "rimblaze: cannot write standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    Put(dir / "player", "AL");
+    // The redirection given last wins over the one RunGameBinary adds.
+    const std::string cmd = "cd '" + dir.string() + "' && '" RIMBLAZE_BINARY "' " + c.args +
+                            (std::string(c.args).find(">/dev/full") == std::string::npos ? " >stdout.txt" : "") +
+                            " 2>stderr.txt </dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args;
+    EXPECT_EQ(Slurp(dir / "stderr.txt"), c.err) << c.args;
+  }
+}
+
+TEST(Program, WithNoDisplayTheGamesOwnLineComesFirst) {
+  const fs::path dir = GameFolder("no_display_line");
+  const RunResult r =
+      RunGameBinary(dir, "",
+                    "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                    "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout 20");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "rimblaze: cannot open a window: no display (only SDL's offscreen driver)\n");
+}
+
+TEST(Program, TheVirtualPadIsBoundedLikeAScript) {
+  const fs::path dir = GameFolder("virtual_pad_endless");
   std::string limit = "ulimit -v 400000 && ";
 #if defined(__SANITIZE_ADDRESS__)
   limit.clear();  // the sanitizer's address space is beyond any limit; the timeout still guards the hang
 #endif
-  const RunResult r = RunGameBinary(dir, "--headless --script s.txt --seed 5 --trace t.txt", limit + "timeout 30");
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, Farewell);
-  // The kept name: the 255 characters a name can hold, as the trace writes them.
-  std::string name;
-  for (int i = 0; i < 255; ++i) name += "\\x00";
-  EXPECT_NE(Slurp(dir / "t.txt").find(" name=" + name + "\n"), std::string::npos);
-  EXPECT_TRUE(fs::is_symlink(dir / "player"));
+  const RunResult r = RunGameBinary(
+      dir, "", limit + "RIMBLAZE_VIRTUAL_PAD=/dev/zero DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 timeout 30");
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_EQ(r.err, "rimblaze: virtual pad /dev/zero is longer than 64 MB\n");
 }

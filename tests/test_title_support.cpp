@@ -38,7 +38,9 @@ void ScreenTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "rimblaze-screens-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   scratch_ = pattern;
-  std::filesystem::copy_file(std::filesystem::path(RIMBLAZE_BUILD_DIR) / "dunk.scn", scratch_ / "dunk.scn");
+  // Both pictures, so that the scratch folder is the game's own and its "player" the name file.
+  for (const char* picture : {"court.scn", "dunk.scn"})
+    std::filesystem::copy_file(std::filesystem::path(RIMBLAZE_BUILD_DIR) / picture, scratch_ / picture);
   std::filesystem::current_path(scratch_);
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   hadDataHome_ = dataHome != nullptr;

@@ -1,6 +1,7 @@
 // The host in use, set once by the shell (and by the tests' set-up), and the quit signals.
 #include "host/host.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,27 +9,37 @@
 namespace {
 std::unique_ptr<Host> currentHost;
 volatile std::sig_atomic_t quitSignalled = 0;
-void (*lostDisplayEnd)() = nullptr;
+void (*lostDisplayEnd)(const char* why) = nullptr;
+void (*quitSignalHook)() = nullptr;
+std::atomic<bool> endClaimed{false};
 
-extern "C" void OnQuitSignal(int) { quitSignalled = 1; }
+extern "C" void OnQuitSignal(int) {
+  quitSignalled = 1;
+  if (quitSignalHook != nullptr) quitSignalHook();
+}
 }  // namespace
 
 void SetHost(std::unique_ptr<Host> host) { currentHost = std::move(host); }
 
 Host* CurrentHost() { return currentHost.get(); }
 
-void SetLostDisplayEnd(void (*end)()) { lostDisplayEnd = end; }
+void SetLostDisplayEnd(void (*end)(const char* why)) { lostDisplayEnd = end; }
 
-void EndForLostDisplay() {
-  static bool ending = false;  // a second loss met on the way out ends it there
-  if (!ending && lostDisplayEnd != nullptr) {
-    ending = true;
-    lostDisplayEnd();
-  }
+bool ClaimTheEnd() { return !endClaimed.exchange(true); }
+
+void ReleaseTheEnd() { endClaimed = false; }
+
+void EndWithoutTheDisplay(bool claimed, const char* why) {
+  // Unclaimed, the run was already ending when the display went (a second loss met on the way out): it ends there.
+  if (claimed && lostDisplayEnd != nullptr) lostDisplayEnd(why);
   std::fflush(nullptr);
   // No exit handlers and no destructors: they would call the window system on the dead connection.
   std::_Exit(1);
 }
+
+void EndForLostDisplay(const char* why) { EndWithoutTheDisplay(ClaimTheEnd(), why); }
+
+void SetQuitSignalHook(void (*hook)()) { quitSignalHook = hook; }
 
 void InstallQuitSignals() {
   struct sigaction action {};

@@ -2,12 +2,14 @@
 // that ReadKeyChar empties, and the text console's output.
 #include "machine/console.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 
 #include "machine/clock.h"
 
 namespace {
+int consoleWriteError = 0;  // the first failed write to standard output
 // The type-ahead buffer holds fifteen keys, as a PC's does; a full buffer drops new keys.
 constexpr std::size_t BufferKeys = 15;
 struct TypedKey {
@@ -113,5 +115,8 @@ void ClearTypeAhead() {
 void ConsoleWriteLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0 && consoleWriteError == 0) consoleWriteError = errno != 0 ? errno : EIO;
 }
+
+int ConsoleWriteError() { return consoleWriteError; }

@@ -13,6 +13,8 @@ bool ConsoleKeyPressed();
 void ClearTypeAhead();
 // Writes one line of text to the text console (standard output), the line end added.
 void ConsoleWriteLine(const std::string& line);
+// The errno of the first line standard output did not take, or 0; the program reports it at its end.
+int ConsoleWriteError();
 
 // --- The console's translator, fed by the keyboard line while no handler is installed ---
 // Takes one set 1 byte: Enter, Backspace, Esc and Tab become their characters, a key without a

@@ -28,10 +28,17 @@ bool Present(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The user's home: $HOME, else the home the password database names; empty when neither says.
+// True when path names a regular file (through any links).
+bool RegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The user's home: $HOME when it is an absolute path (a relative one would put the user's files wherever
+// the game was started), else the home the password database names; empty when neither says.
 std::string HomeFolder() {
   const std::string home = Env("HOME");
-  if (!home.empty()) return home;
+  if (!home.empty() && home.front() == '/') return home;
   const passwd* entry = ::getpwuid(::getuid());
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
@@ -86,8 +93,17 @@ std::string PicturePath(const std::string& fileName) {
   return fileName;
 }
 
+bool PlayedFromItsOwnFolder() {
+  for (const char* picture : {"court.scn", "dunk.scn"})
+    if (!RegularFile(picture)) return false;
+  return true;
+}
+
 std::string NameFilePath() {
-  if (Present(NameFile)) return NameFile;
+  // A folder called player is no name file (the name then lives in the data folder).
+  struct stat st {};
+  if (PlayedFromItsOwnFolder() && Present(NameFile) && !(::stat(NameFile, &st) == 0 && S_ISDIR(st.st_mode)))
+    return NameFile;
   const std::string home = DataHome();
   // Without any home the name stays in the working folder, where it always was.
   if (home.empty()) return NameFile;

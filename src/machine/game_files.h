@@ -13,9 +13,13 @@ std::vector<std::string> PictureFolders();
 // folder of its own), else the first of PictureFolders that has it, else the name itself, so that the
 // failed open names the file as the game always has. Called by LoadScreenPicture on every load.
 std::string PicturePath(const std::string& fileName);
-// The name file: "player" when the working folder has one (whatever it is, so stored names keep
-// working), else $XDG_DATA_HOME/rimblaze/player (~/.local/share/rimblaze/player when the variable is
-// unset, empty or relative). Called by the name entry each time it reads or writes the name.
+// True when the game is played from its own folder: the working folder holds both pictures as files.
+bool PlayedFromItsOwnFolder();
+// The name file: "player" in the working folder when the game is played from its own folder and a
+// "player" is there (anything but a folder, so stored names keep working); anywhere else a "player" in
+// the working folder is the user's own file, and the name lives in $XDG_DATA_HOME/rimblaze/player
+// (~/.local/share/rimblaze/player when the variable is unset, empty or relative). Called by the name
+// entry each time it reads or writes the name.
 std::string NameFilePath();
 // The second player's name file, "player2" in the folder NameFilePath names (the working folder when that
 // is a bare "player"). Called by the two-player title each time it reads or writes the second name.

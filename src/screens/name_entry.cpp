@@ -18,10 +18,17 @@ constexpr char BackspaceChar = 8;
 
 // The name kept from the last run. No file yet is a first run, so the name starts empty; any other
 // read failure has already ended the program. Only what a name can hold is read: a name file that never
-// ends (a link to /dev/zero) stops there instead of filling memory.
+// ends stops there instead of filling memory. A line end (LF or CR LF) that ends the file, as echo and
+// every editor leave one, is not part of the name; everything before it is read as it always was.
 std::string ReadKeptName(const std::string& nameFile) {
-  std::optional<std::string> kept = ReadTextFileIfPresent(nameFile, LongestKeptName);
-  return kept ? *kept : "";
+  // Two bytes more than a name holds, and one to tell a file that ends there from a longer one.
+  std::string name = ReadTextFileIfPresent(nameFile, LongestKeptName + 3).value_or("");
+  if (name.size() <= LongestKeptName + 2 && !name.empty() && name.back() == '\n') {
+    name.pop_back();
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+  }
+  if (name.size() > LongestKeptName) name.resize(LongestKeptName);
+  return name;
 }
 
 // A typed character as it joins the name: capital letters as they are, small ones made capital,

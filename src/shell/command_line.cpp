@@ -2,6 +2,7 @@
 #include "shell/command_line.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <new>
@@ -21,42 +22,66 @@
 #include "shell/own_files.h"
 #include "shell/trace.h"
 
-std::string ReadScript(const std::string& path) {
+std::string ReadScript(const std::string& path, const std::string& shownName) {
+  const std::string& name = shownName.empty() ? path : shownName;
   std::string text;
   bool opened = false;
   if (ReadWholeFile(path, text, opened, LongestScript + 1) != 0)
-    throw CommandLineError("cannot read script " + PrintablePath(path));
+    throw CommandLineError("cannot read script " + PrintablePath(name));
   if (text.size() > LongestScript)
-    throw CommandLineError("script " + PrintablePath(path) + " is longer than " + std::to_string(LongestScript >> 20) +
+    throw CommandLineError("script " + PrintablePath(name) + " is longer than " + std::to_string(LongestScript >> 20) +
                            " MB");
   return text;
 }
 
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText) {
-  const GameFilesInUse inUse = FindGameFilesInUse();
-  RefuseOwnFile(cl.tracePath, "--trace", inUse);
-  RefuseOwnFile(cl.recordPath, "--record", inUse);
-  RefuseOwnFile(cl.wavPath, "--wav", inUse);
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath) {
+  std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
+  // Each output is also kept from every other: two of them in one file would write over each other.
+  for (const auto& [path, what] :
+       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
+    RefuseOwnFile(path, what, guarded);
+    if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
+  }
+  // A script may take its shots into one file again and again, but never into any file above.
   for (const ScriptEvent& event : ParseScript(scriptText, cl.scriptPath))
-    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", inUse);
+    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", guarded);
 }
 
 namespace {
 
 // The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
-// record and the WAV closed, each failure reported on stderr.
-void CloseEverything() {
-  RunExitProcs();
+// record and the WAV closed, each failure reported on stderr. Only the one who claimed the end
+// (ClaimTheEnd) closes the outputs: the run itself, or the window host's watch when the display is gone.
+void CloseOutputs() {
   TraceClose();
   if (Host* current = CurrentHost()) current->Finish(GameClockMs());
 }
 
-// The display connection is gone (the window's X server killed, or the window with it): the run ends at
-// once, as far as it got, without another call into the window system.
-void EndAfterLostDisplay() {
-  std::fputs("rimblaze: the connection to the display was lost; the game ends\n", stderr);
+// The display connection is gone (the window's X server killed, or the window with it), refused the
+// window's requests, or no longer answers: the run ends at once, as far as it got, without another call
+// into the window system.
+void EndAfterLostDisplay(const char* why) {
+  std::fprintf(stderr, "rimblaze: %s; the game ends\n", why);
   std::fflush(stderr);
-  CloseEverything();
+  RunExitProcs();
+  CloseOutputs();
+}
+}  // namespace
+
+namespace {
+// The options that "--pre" or "--pre=value" could stand for, as "--scale or --script", when there are
+// two or more; empty otherwise.
+std::string PrefixChoices(const std::string& word, const option* options) {
+  if (word.rfind("--", 0) != 0) return "";
+  const std::string prefix = word.substr(2, word.find('=') - 2);
+  std::vector<std::string> names;
+  for (const option* o = options; o->name != nullptr; ++o)
+    if (!prefix.empty() && std::string(o->name).rfind(prefix, 0) == 0) names.push_back(std::string("--") + o->name);
+  if (names.size() < 2) return "";
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
 }
 }  // namespace
 
@@ -103,9 +128,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   opterr = 0;  // the messages are the game's own
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int opt = getopt_long(argc, args.data(), "+:h", longOptions, nullptr);
+    int longIndex = -1;
+    const int opt = getopt_long(argc, args.data(), "+:h", longOptions, &longIndex);
     if (opt == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
+    // "--script=" or "--trace ''" names no file at all: the option still needs its value.
+    if (longIndex >= 0 && longOptions[longIndex].has_arg == required_argument && value.empty())
+      throw CommandLineError(std::string("option --") + longOptions[longIndex].name + " needs a value");
     std::uint64_t number = 0;
     switch (opt) {
       case OptHeadless: cl.headless = true; break;
@@ -160,6 +189,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       default: {
         std::string name = argv[previous];
+        // A prefix of several options ("--sc") is named with its choices.
+        const std::string choices = PrefixChoices(name, longOptions);
+        if (!choices.empty())
+          throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " is ambiguous: " + choices);
         // A value given to an option that takes none ("--headless=1") is named as it was written.
         throw CommandLineError("unknown option " + Printable(name));
       }
@@ -219,7 +252,12 @@ int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   } catch (const ProgramHalt& halt) {
     code = halt.code;
   }
-  CloseEverything();
+  RunExitProcs();
+  // Where the window host's watch is ending the run without the display (leaving graphics mode waited on
+  // a display that does not answer), it closes the outputs and exits.
+  while (!ClaimTheEnd()) pause();
+  CloseOutputs();
+  ReleaseTheEnd();
   SetHost(nullptr);
   // An output that could not be written whole makes the run a failure, even after the farewell.
   if (code == 0 && AnyOutputFailed()) code = 1;

@@ -36,12 +36,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The text --help prints.
 std::string UsageText();
 // The script file's text; throws CommandLineError when it cannot be read or is beyond any real session
-// (an endless file such as /dev/zero among them: only one byte past the bound is read).
-std::string ReadScript(const std::string& path);
-// Every file the run would write (trace, record, WAV, the script's shots) checked against the game's own
-// files before any is opened: one of them as an output is a usage error (CommandLineError), and nothing
-// is touched.
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText);
+// (an endless file such as /dev/zero among them: only one byte past the bound is read). shownName, when
+// given, is what the messages call it (the browser's page names the address the script came from).
+std::string ReadScript(const std::string& path, const std::string& shownName = "");
+// Every file the run would write (trace, record, WAV, the script's shots) checked against the script, the
+// settings file (settingsPath, empty for none), the name file, the pictures and each other before any is
+// opened: one of them as an output is a usage error (CommandLineError), and nothing is touched.
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath);
 // Runs the game on the host with the command line's seed and adapter and ends in order: the exit procs,
 // the outputs closed, the host finished. The exit code. Both the native and the browser's entry use it.
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl);

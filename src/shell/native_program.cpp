@@ -1,11 +1,14 @@
 // The native program: the command line read, the window or the headless host made, the game run on it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "host/headless/host_headless.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/settings_file.h"
+#include "machine/console.h"
 #include "machine/output_file.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
@@ -15,6 +18,18 @@
 #include "version.h"
 
 namespace {
+// What the game printed (the farewell, --help) is flushed; a standard output that took none of it (a full
+// disk, /dev/full) is one line on stderr and makes a run that went well a failure, as for the other outputs.
+int WithStandardOutputWritten(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int err = errno;
+  if (flushed && std::ferror(stdout) == 0) return code;
+  const int first = ConsoleWriteError() != 0 ? ConsoleWriteError() : err;
+  std::fprintf(stderr, "rimblaze: cannot write standard output: %s\n", std::strerror(first != 0 ? first : EIO));
+  return code == 0 ? 1 : code;
+}
+
 // The program, with the memory stop of RunProgram around it.
 int RunProgramInOrder(int argc, const char* const* argv) {
   CommandLine cl;
@@ -31,7 +46,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
       return 0;
     }
     if (!cl.scriptPath.empty()) scriptText = ReadScript(cl.scriptPath);
-    RefuseOutputsOverOwnFiles(cl, scriptText);
+    RefuseOutputsOverOwnFiles(cl, scriptText, SettingsPath());
     // A recorded session replays only with the seed it was played with: pick it now and name it.
     if (!cl.recordPath.empty() && !cl.seed) {
       SeedRandom();
@@ -91,11 +106,13 @@ int RunProgramInOrder(int argc, const char* const* argv) {
 int RunProgram(int argc, const char* const* argv) {
   // Memory that runs out anywhere (a huge script being read, the host being made, the outputs being closed,
   // as well as in the game, which stops through RunError itself) is a run-time stop, never an abort.
+  int code = 0;
   try {
-    return RunProgramInOrder(argc, argv);
+    code = RunProgramInOrder(argc, argv);
   } catch (const std::bad_alloc&) {
     RunExitProcs();
     std::fputs("Runtime error 203: cannot take memory: out of memory\n", stderr);
-    return ErrOutOfMemory;
+    code = ErrOutOfMemory;
   }
+  return WithStandardOutputWritten(code);
 }

@@ -1,11 +1,21 @@
 // The game's own files kept safe from its outputs: a trace, record, WAV or shot whose path leads to the
-// name file or a picture in use would empty it when opened.
+// script, the settings file, the name file, a picture in use or another output would empty it when opened.
 #pragma once
 #include <string>
+#include <vector>
 
-#include "machine/game_files.h"
+// A file an output must not be: kind says what it is in the message ("the game's name file", "the
+// script", "the same file as --trace").
+struct GuardedFile {
+  std::string kind;
+  std::string path;
+};
 
-// Throws CommandLineError ("--trace player is the game's name file player") when path resolves to one of
-// the files in use: the same file by another name or link, or, for a name file not made yet, its path.
-// what names the output as the player gave it ("--trace", "shot").
-void RefuseOwnFile(const std::string& path, const std::string& what, const GameFilesInUse& inUse);
+// The files of a run no output may be: the script, the settings file (when there is one), the name file
+// and the pictures in use.
+std::vector<GuardedFile> GuardedFiles(const std::string& scriptPath, const std::string& settingsPath);
+// Throws CommandLineError ("--trace player is the game's name file player: choose another file") when path
+// is one of guarded: the same file on disk (device and inode, through links and ".."), or, for a file not
+// made yet, the same path with its links followed. what names the output as the player gave it
+// ("--trace", "shot"). An empty path is no output.
+void RefuseOwnFile(const std::string& path, const std::string& what, const std::vector<GuardedFile>& guarded);

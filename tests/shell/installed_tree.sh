@@ -2,7 +2,7 @@
 # The game as installed: `cmake --install` into a temporary prefix, then the installed program run
 # headless from an empty folder with a fresh home. It finds its pictures beside itself, keeps the name
 # typed in the user's data folder and offers it again, writes nothing where it was started, still uses a
-# "player" in the working folder, honours XDG_DATA_HOME, RIMBLAZE_DATA and XDG_DATA_DIRS, and still runs
+# "player" in the working folder when that is the game's own folder (and only then), honours XDG_DATA_HOME, RIMBLAZE_DATA and XDG_DATA_DIRS, and still runs
 # when the installed tree is copied elsewhere.
 #   installed_tree.sh BUILD_DIR WORK_DIR
 set -u
@@ -83,16 +83,31 @@ check "second run" ran_well again
 check "the kept name is offered again" played_as again JORDAN
 check "nothing is written on the second run either" empty_folder "$work/run_again"
 
-# A "player" in the working folder is still the one read and rewritten.
-mkdir -p "$work/run_here" && printf 'AL' >"$work/run_here/player"
+# A "player" in the working folder is still the one read and rewritten where the game is played from its
+# own folder (the pictures there too), as it always was.
+mkdir -p "$work/run_here" && printf 'AL' >"$work/run_here/player" && cp "$share/rimblaze/"*.scn "$work/run_here/"
 run here "$installed" "$work/keep.txt"
-check "a player in the working folder" ran_well here
-check "the working folder's name is used" played_as here AL
+check "a player in the game's folder" ran_well here
+check "the game's folder's name is used" played_as here AL
 check "the data folder is left alone" test ! -e "$work/home_here/.local"
-mkdir -p "$work/run_here_typed" && printf 'AL' >"$work/run_here_typed/player"
+mkdir -p "$work/run_here_typed" && printf 'AL' >"$work/run_here_typed/player" &&
+  cp "$share/rimblaze/"*.scn "$work/run_here_typed/"
 run here_typed "$installed" "$work/type_jordan.txt" HOME="$work/home_here"
-check "a typed name goes to the working folder's player" holds "$work/run_here_typed/player" JORDAN
+check "a typed name goes to the game's folder's player" holds "$work/run_here_typed/player" JORDAN
 check "and not to the data folder" test ! -e "$work/home_here/.local"
+# Anywhere else a "player" is the user's own file (a script, say), and a folder called player stops nothing.
+mkdir -p "$work/run_stranger" && printf '#!/bin/sh\necho hi\n' >"$work/run_stranger/player" &&
+  chmod 755 "$work/run_stranger/player"
+run stranger "$installed" "$work/type_jordan.txt"
+check "started beside someone else's player" ran_well stranger
+check "the stranger's player is not the name" played_as stranger JORDAN
+check "the stranger's player is untouched" test "$(cat "$work/run_stranger/player")" = "$(printf '#!/bin/sh\necho hi')" \
+  -a "$(stat -c %a "$work/run_stranger/player")" = 755
+check "the name is kept in the data folder instead" holds "$work/home_stranger/.local/share/rimblaze/player" JORDAN
+mkdir -p "$work/run_folder/player"
+run folder "$installed" "$work/type_jordan.txt"
+check "a folder called player" ran_well folder
+check "a folder called player: the name in the data folder" holds "$work/home_folder/.local/share/rimblaze/player" JORDAN
 
 # XDG_DATA_HOME is honoured; an empty one means ~/.local/share.
 run xdg "$installed" "$work/type_jordan.txt" XDG_DATA_HOME="$work/xdg_home"

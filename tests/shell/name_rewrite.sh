@@ -1,7 +1,8 @@
 #!/bin/bash
-# The name file's rewrite as an ordinary user meets it, one small folder per case: a writable "player" in
-# a folder the user cannot write is rewritten in place; a write-protected one stays untouched and stops
-# the game; a link stays and the file it leads to gets the name; the file keeps its permissions; a link
+# The name file's rewrite as an ordinary user meets it, one small folder per case (each the game's own, with
+# its pictures): a writable "player" in a folder the user cannot write is rewritten in place; a
+# write-protected one stays untouched and stops the game; a link stays and the file it leads to gets the
+# name; the file keeps its permissions and its other names (hard links); a link
 # planted at the old temporary name in a shared folder is never followed, and two games in one folder
 # never share a temporary file.
 #   name_rewrite.sh BINARY BUILD_DIR WORK_DIR
@@ -61,12 +62,14 @@ said_goodbye() {  # said_goodbye CASE
     { echo "$1: exit code $(cat "$work/$1.code"):"; cat "$work/$1.err"; return 1; }
 }
 holds() { [ "$(cat "$1")" = "$2" ] || { echo "$1 holds \"$(cat "$1")\", not \"$2\""; return 1; }; }
-only() {  # only FOLDER NAMES...: the folder holds exactly these names
+only() {  # only FOLDER NAMES...: the folder holds exactly these names (besides the game's pictures)
   local want got
-  want=$(printf '%s\n' "${@:2}" | sort) got=$(ls -A "$1" | sort)
+  want=$(printf '%s\n' "${@:2}" | sort) got=$(ls -A "$1" | grep -vx 'court\.scn\|dunk\.scn' | sort)
   [ "$want" = "$got" ] || { echo "$1 holds: $(echo $got)"; return 1; }
 }
-case_folder() { as_user mkdir -p "$work/cases/$1" && echo "$work/cases/$1"; }
+# The game is played from its own folder (its pictures there, as links), where "player" is the name file.
+pictures_in() { as_user ln -sf "$work/game/court.scn" "$work/game/dunk.scn" "$1/"; }
+case_folder() { as_user mkdir -p "$work/cases/$1" && pictures_in "$work/cases/$1" && echo "$work/cases/$1"; }
 
 # 1. A writable player in a folder the user cannot write: rewritten where it is.
 d=$(case_folder closed)
@@ -95,6 +98,7 @@ check "write-protected: nothing else" only "$d" player
 # 3. A player that is a link: the link stays, the file it leads to gets the name.
 d=$(case_folder link)
 as_user mkdir "$d/elsewhere" "$d/here"
+pictures_in "$d/here"
 as_user sh -c "printf OLD > '$d/elsewhere/name' && ln -s ../elsewhere/name '$d/here/player'"
 play link "$d/here"
 check "link: the game goes on" said_goodbye link
@@ -111,10 +115,20 @@ check "private: the name is written" holds "$d/player" JORDAN
 check "private: still 600" test "$(stat -c %a "$d/player")" = 600
 check "private: nothing else" only "$d" player
 
+# 4b. A player with a second name (a hard link): both names keep the one file, with the new name.
+d=$(case_folder hardlink)
+as_user sh -c "printf OLD > '$d/player' && ln '$d/player' '$d/also'"
+play hardlink "$d"
+check "hard link: the game goes on" said_goodbye hardlink
+check "hard link: the name is written" holds "$d/player" JORDAN
+check "hard link: the other name holds it too" holds "$d/also" JORDAN
+check "hard link: still one file" test "$(stat -c %i "$d/player")" = "$(stat -c %i "$d/also")"
+
 # 5. A shared folder (sticky, anyone may write, like /tmp): a link planted at player.new by someone
 # else, to a file the player may write, is never followed; two games at once share no file.
 d=$work/cases/shared
 mkdir -p "$d" && chmod 1777 "$d"
+pictures_in "$d"
 as_user sh -c "printf VICTIM > '$d/victim' && printf OLD > '$d/player'"
 ln -s victim "$d/player.new"  # planted by the one running the test, another user when that is root
 play shared "$d"

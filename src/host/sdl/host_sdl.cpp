@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/png_capture.h"
+#include "host/sdl/display_choice.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/live_keys.h"
@@ -66,7 +67,12 @@ class SdlHost final : public Host {
       if (padFile == nullptr || padFile[0] == '\0') continue;
       std::string text;
       bool opened = false;
-      if (ReadWholeFile(padFile, text, opened) != 0) throw ScriptError(std::string("cannot read ") + padFile);
+      // Bounded like a script: an endless file (/dev/zero) is read one byte past the limit and refused.
+      if (ReadWholeFile(padFile, text, opened, LongestScript + 1) != 0)
+        throw ScriptError("cannot read " + PrintablePath(padFile));
+      if (text.size() > LongestScript)
+        throw ScriptError("virtual pad " + PrintablePath(padFile) + " is longer than " +
+                          std::to_string(LongestScript >> 20) + " MB");
       virtualPadText_[i] = text;
       virtualPadName_[i] = padFile;
       VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
@@ -87,7 +93,8 @@ class SdlHost final : public Host {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the game's own
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     liveHost = this;
-    WatchX11Connection(&DisplayLost);
+    WatchX11Connection(&DisplayLost, &DisplayStalled);
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -98,7 +105,7 @@ class SdlHost final : public Host {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    WatchX11Connection(&DisplayLost);
+    WatchX11Connection(&DisplayLost, &DisplayStalled);
     int w = options_.windowW, h = options_.windowH;
     if (w > 0 && h > 0 && !FitsTheDesktop(w, h)) {
       // A size from the settings larger than the desktop is dropped like a scale too large: by the scale.
@@ -236,9 +243,16 @@ class SdlHost final : public Host {
  private:
   // The X connection is gone: nothing may touch SDL's video again (it would wait on the dead connection for
   // good), so the window is forgotten rather than closed, and the program ends at once.
-  [[noreturn]] static void DisplayLost() {
+  [[noreturn]] static void DisplayLost(const char* why) {
     if (liveHost != nullptr) liveHost->displayLost_ = true;
-    EndForLostDisplay();
+    EndForLostDisplay(why);
+  }
+  // A quit signal the game could not answer (the window waits on a display that does not answer): the same
+  // end, from the watch's own thread, unless the run is already ending by itself.
+  static void DisplayStalled() {
+    if (!ClaimTheEnd()) return;
+    if (liveHost != nullptr) liveHost->displayLost_ = true;
+    EndWithoutTheDisplay(true, "the display does not answer");
   }
 
   // The largest whole multiple of the shown screen (height rows) that fits the desktop's free area.
@@ -295,8 +309,7 @@ class SdlHost final : public Host {
     if (windowW_ != openedW_ || windowH_ != openedH_)
       values.emplace_back("window_size", std::to_string(windowW_) + "x" + std::to_string(windowH_));
     if (values.empty() || options_.settingsPath.empty()) return;
-    if (!SaveSettingsFile(options_.settingsPath, values))
-      std::fprintf(stderr, "rimblaze: cannot write %s\n", PrintablePath(options_.settingsPath).c_str());
+    SaveSettingsFileOrSay(options_.settingsPath, values);
     fullscreenToggled_ = false;
     openedW_ = windowW_;
     openedH_ = windowH_;

@@ -3,12 +3,16 @@
 #include "host/sdl/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <sstream>
 
 #include "machine/files.h"
@@ -18,6 +22,8 @@
 namespace {
 // Far beyond any settings file the window writes (a few hundred bytes).
 constexpr std::size_t LongestSettings = 64 * 1024;
+// The lines a file of many bad lines is told in before the rest are only counted.
+constexpr std::size_t ComplaintsShown = 5;
 std::string Trim(const std::string& s) {
   const std::size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return "";
@@ -62,6 +68,43 @@ void MakeFolders(const std::string& path) {
   for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
     ::mkdir(path.substr(0, at).c_str(), 0700);
 }
+
+// The read-modify-write of one game at a time: a lock on the folder that holds the settings file (no
+// lock file of its own is left beside it). Another game holds it only while it writes; after five
+// seconds the write is given up rather than the game kept waiting.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // a folder that cannot be opened is written without the lock
+    for (int tries = 0; tries < 500; ++tries) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      const timespec pause{0, 10'000'000};
+      ::nanosleep(&pause, nullptr);
+    }
+    busy_ = true;
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // True when another game kept the lock all the while.
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+// Sets why (when asked) and says the save failed.
+bool Refused(std::string* why, const std::string& reason) {
+  if (why != nullptr) *why = reason;
+  return false;
+}
 }  // namespace
 
 std::string SettingsPath() {
@@ -69,7 +112,7 @@ std::string SettingsPath() {
   std::string base;
   if (config != nullptr && config[0] == '/') {
     base = config;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
     base = std::string(home) + "/.config";
   } else {
     return "";
@@ -77,7 +120,9 @@ std::string SettingsPath() {
   return base + "/rimblaze/rimblaze.conf";
 }
 
-WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints) {
+namespace {
+// Every line read, every complaint made.
+WindowSettings ParseEveryLine(const std::string& text, const std::string& name, std::vector<std::string>& complaints) {
   WindowSettings s;
   std::istringstream in(text);
   std::string raw;
@@ -137,12 +182,25 @@ WindowSettings ParseSettings(const std::string& text, const std::string& name, s
   }
   return s;
 }
+}  // namespace
+
+WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints) {
+  const std::size_t before = complaints.size();
+  WindowSettings s = ParseEveryLine(text, name, complaints);
+  // A file of thousands of bad lines is told in a few, then counted.
+  if (complaints.size() - before > ComplaintsShown + 1) {
+    const std::size_t more = complaints.size() - before - ComplaintsShown;
+    complaints.resize(before + ComplaintsShown);
+    complaints.push_back(PrintablePath(name) + ": and " + std::to_string(more) + " more");
+  }
+  return s;
+}
 
 WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints) {
   if (path.empty()) return WindowSettings{};
   std::string text;
   bool opened = false;
-  if (const int err = ReadWholeFile(path, text, opened, LongestSettings + 1); err != 0) {
+  if (const int err = ReadWholeFile(path, text, opened, LongestSettings + 1, true); err != 0) {
     if (opened || err != ENOENT) complaints.push_back(PrintablePath(path) + ": cannot be read; the defaults are used");
     return WindowSettings{};
   }
@@ -163,8 +221,9 @@ std::string RewriteSettings(const std::string& text, const std::vector<std::pair
     std::string key, value;
     bool hasEquals = false;
     if (KeyAndValue(raw, key, value, hasEquals) && hasEquals) {
+      // Every line of the key gets the value, so that whichever of them reading takes, it is this one.
       for (std::size_t i = 0; i < values.size(); ++i) {
-        if (done[i] || values[i].first != key) continue;
+        if (values[i].first != key) continue;
         done[i] = true;
         const std::size_t hash = raw.find('#');
         raw = key + " = " + values[i].second + (hash != std::string::npos ? "  " + raw.substr(hash) : "");
@@ -178,32 +237,35 @@ std::string RewriteSettings(const std::string& text, const std::vector<std::pair
   return out;
 }
 
-bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
-  if (path.empty()) return false;
-  // A link keeps pointing where it did: the file it leads to gets the text.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  // Only a plain file is replaced: a link to a device (/dev/zero, say) leaves the device alone.
+bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                      std::string* why) {
+  if (path.empty()) return Refused(why, "no settings folder");
+  MakeFolders(path);
+  const FolderLock lock(path);
+  if (lock.Busy()) return Refused(why, "another game is writing it");
+  // Only a plain file is rewritten: a link to a device (/dev/zero, say) or a FIFO leaves it alone.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Refused(why, "not a plain file");
   std::string text;
   bool opened = false;
-  if (const int err = ReadWholeFile(target, text, opened, LongestSettings + 1); err != 0) {
-    if (opened || err != ENOENT) return false;  // a file there that cannot be read is not overwritten
+  if (const int err = ReadWholeFile(path, text, opened, LongestSettings + 1, true); err != 0) {
+    // A file there that cannot be read is not overwritten; none yet (or a link that leads nowhere yet) is.
+    if (opened || err != ENOENT) return Refused(why, std::strerror(err));
     text.clear();
   }
-  if (text.size() > LongestSettings) return false;
+  if (text.size() > LongestSettings) return Refused(why, "longer than any settings file");
   const std::string fresh = RewriteSettings(text, values);
-  MakeFolders(target);
-  std::string temp = target.substr(0, target.find_last_of('/') + 1) + ".rimblaze.conf.XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  if (WriteAndClose(fd, fresh) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  // What reading would refuse is never written.
+  if (fresh.size() > LongestSettings)
+    return Refused(why, "it would grow past " + std::to_string(LongestSettings >> 10) + " KiB");
+  const char* failed = nullptr;
+  if (const int err = ReplaceFileText(path, fresh, failed); err != 0) return Refused(why, std::strerror(err));
   return true;
+}
+
+bool SaveSettingsFileOrSay(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string why;
+  if (SaveSettingsFile(path, values, &why)) return true;
+  std::fprintf(stderr, "rimblaze: cannot write %s: %s\n", PrintablePath(path).c_str(), why.c_str());
+  return false;
 }

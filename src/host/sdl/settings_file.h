@@ -20,17 +20,25 @@ struct WindowSettings {
 };
 
 // The settings file's path: $XDG_CONFIG_HOME, else $HOME/.config, then rimblaze/rimblaze.conf;
-// empty when neither variable is set.
+// empty when neither variable is set (a relative value counts as unset).
 std::string SettingsPath();
 // Reads the settings from text (name is the file's name in complaints). Each unknown key and each
 // malformed line or value adds one line to complaints, naming the file, the line and the key; a
-// malformed value leaves that setting at its default.
+// malformed value leaves that setting at its default. A key given twice takes the last line's value.
+// Beyond a few complaints the rest are one line, "FILE: and N more".
 WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints);
-// Reads the file at path; a missing file gives the defaults without a complaint.
+// Reads the file at path; a missing file gives the defaults without a complaint; anything but a regular
+// file (a FIFO, a device) is refused unopened as a file that cannot be read.
 WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints);
-// The text with each key of values set to its value: a key's first line is rewritten in place
+// The text with each key of values set to its value: every line of the key is rewritten in place
 // (its comment kept), keys not in the text are appended; every other line stays as it was.
 std::string RewriteSettings(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values);
-// Rewrites the file at path with values (its folder made if need be), beside it and renamed over
-// it so that a failed write leaves the old file; false when it could not be written.
-bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);
+// Rewrites the file at path with values (its folder made if need be) by the name file's rules
+// (ReplaceFileText: a link followed to its file, mode, owner and group kept, a file the user may not write
+// left alone), under a lock on its folder so that two games never lose each other's values. Never writes
+// more than reading takes. False when it could not be written, with why (when given) saying why.
+bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                      std::string* why = nullptr);
+// SaveSettingsFile, and where it fails one line on stderr: "rimblaze: cannot write PATH: why". Called by
+// the window when it closes.
+bool SaveSettingsFileOrSay(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

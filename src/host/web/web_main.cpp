@@ -1,6 +1,7 @@
 // The browser program's entry: the page turns its URL's query into these options; the game then runs
 // on the browser host exactly as on the others, and the page hears how it ended.
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     WebOptions options;
     options.headless = cl.headless;
     if (!cl.scriptPath.empty()) {
-      options.scriptText = ReadScript(cl.scriptPath);
-      options.scriptName = cl.scriptPath;
+      // The page puts the script in a file of its own and names the address it came from.
+      const char* address = std::getenv("RIMBLAZE_SCRIPT_NAME");
+      options.scriptName = address != nullptr && address[0] != '\0' ? address : cl.scriptPath;
+      options.scriptText = ReadScript(cl.scriptPath, options.scriptName);
     }
     // Every session in the page is recorded, and a record replays only with its seed: pick it now.
     if (!cl.seed) {

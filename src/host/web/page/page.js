@@ -14,13 +14,15 @@
   var state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: '',
                                   audio: null, tones: 0};  // the sound's state and the tones it sounded
 
-  // --- The screen: 640 pixels wide, shown at 4:3 whatever the mode's height, scaled by whole numbers.
+  // --- The screen: 640 pixels wide, shown at 4:3 whatever the mode's height, scaled by whole numbers
+  // (?scale=N: at most N times; ?scale=fill: as large as the page allows).
+  var pageScale = {most: Infinity, fill: false};
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var roomW = stage.clientWidth * ratio, roomH = stage.clientHeight * ratio;
-    var scale = Math.floor(Math.min(roomW / 640, roomH / 480));
+    var scale = Math.min(Math.floor(Math.min(roomW / 640, roomH / 480)), pageScale.most);
     var w, h;
-    if (scale >= 1) {
+    if (scale >= 1 && !pageScale.fill) {
       w = 640 * scale; h = 480 * scale;
     } else {  // smaller than the screen itself: fit, keeping the shape
       w = Math.min(roomW, roomH * 4 / 3); h = w * 3 / 4;
@@ -115,6 +117,10 @@
   // --- Keys: each physical key once down and once up; the browser's own repeats are left out, since
   // the game repeats a held key on its own clock.
   var queue = [], held = new Map(), running = true;
+  // Whether the page has the keyboard, by its own focus and blur events (and any key it is given):
+  // document.hasFocus() says false in some headless and embedded browsers even for the page in front.
+  var keyboardFocus = true;
+  window.addEventListener('focus', function() { keyboardFocus = true; });
   var pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab',
                           'Enter', 'NumpadEnter', 'PageUp', 'PageDown', 'Home', 'End', 'AltLeft', 'AltRight',
                           'Slash', 'Quote', 'F1', 'F3', 'F6', 'F7', 'F10']);
@@ -129,6 +135,7 @@
     return ch <= 0xFF ? ch : 0;
   }
   window.addEventListener('keydown', function(e) {
+    keyboardFocus = true;
     if (!gameHasFocus()) return;
     startAudio();
     if (pageKeys.has(e.code)) e.preventDefault();
@@ -184,7 +191,7 @@
     if (!force && now - padLooked < 8) return;
     padLooked = now;
     var down = PAD_KEYS.map(function() { return false; });  // by entry of PAD_KEYS
-    if (gameHasFocus() && document.hasFocus() && !document.hidden) {
+    if (gameHasFocus() && keyboardFocus && !document.hidden) {
       var pads = Array.prototype.filter.call(navigator.getGamepads(), function(pad) { return pad && pad.connected; });
       pads.forEach(function(pad, n) {
         var second = twoPlayers && (n > 0 || pads.length === 1);
@@ -224,7 +231,10 @@
       padHeld[i] = false;
     });
   }
-  window.addEventListener('blur', releaseAll);
+  window.addEventListener('blur', function() {
+    keyboardFocus = false;
+    releaseAll();
+  });
   document.addEventListener('visibilitychange', function() { if (document.hidden) releaseAll(); });
   canvas.addEventListener('pointerdown', function() { startAudio(); canvas.focus(); });
 
@@ -275,29 +285,66 @@
     preRun: [],
   };
 
-  // --- The options from the address, as on the command line.
+  // --- The options from the address, as on the command line; a bad one is told in the page's own words.
+  var SCRIPT_WAIT_S = 10;  // a script server that never answers is given up after this long
+  function refuse(line) {
+    state.output = 'rimblaze: ' + line + '\n';
+    finish(2, null);
+  }
   var args = Module.arguments;
+  var bad = null;
   if (headless) args.push('--headless');
-  if (query.has('seed')) args.push('--seed', query.get('seed'));
+  if (query.has('seed')) {
+    var seed = query.get('seed');
+    if (!/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295) {
+      bad = '?seed= needs a number 0 to 4294967295, not "' + seed + '"';
+    }
+    args.push('--seed', seed);
+  }
+  if (query.has('scale')) {
+    var scale = query.get('scale');
+    if (scale === 'fill') {
+      pageScale.fill = true;
+    } else if (/^[0-9]{1,2}$/.test(scale) && Number(scale) >= 1 && Number(scale) <= 16) {
+      pageScale.most = Number(scale);
+    } else {
+      bad = '?scale= needs a number 1 to 16 or fill, not "' + scale + '"';
+    }
+    layout();
+  }
   if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
   if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
+  if (query.has('players') && query.get('players') !== '1' && query.get('players') !== '2') {
+    bad = '?players= takes 1 or 2, not "' + query.get('players') + '"';
+  }
   if (twoPlayers) args.push('--players', '2');
   function load() {
     var s = document.createElement('script');
     s.src = 'rimblaze.js';
     document.body.appendChild(s);
   }
-  if (query.has('script')) {
-    fetch(query.get('script')).then(function(r) {
+  if (bad !== null) {
+    refuse(bad);
+  } else if (query.has('script')) {
+    var address = query.get('script');
+    var abort = window.AbortController ? new AbortController() : null;
+    var waited = setTimeout(function() { if (abort) abort.abort(); }, SCRIPT_WAIT_S * 1000);
+    fetch(address, abort ? {signal: abort.signal} : {}).then(function(r) {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.text();
     }).then(function(text) {
-      Module.preRun.push(function() { Module.FS.writeFile('/script.txt', text); });
+      clearTimeout(waited);
+      Module.preRun.push(function() {
+        Module.FS.writeFile('/script.txt', text);
+        // The game's messages name the script by the address it was given, not the file it was put in.
+        ENV.RIMBLAZE_SCRIPT_NAME = address;
+      });
       args.push('--script', '/script.txt');
       load();
     }).catch(function(err) {
-      state.output = 'rimblaze: cannot read script ' + query.get('script') + ': ' + err.message + '\n';
-      finish(2, null);
+      clearTimeout(waited);
+      var why = err.name === 'AbortError' ? 'no answer in ' + SCRIPT_WAIT_S + ' s' : err.message;
+      refuse('cannot read script ' + address + ': ' + why);
     });
   } else {
     load();
