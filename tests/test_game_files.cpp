@@ -190,10 +190,15 @@ TEST(GameFiles, TheSecondNameFileLiesBesideTheFirst) {
     EXPECT_EQ(SecondNameFilePath(), "/h/.local/share/rimblaze/player2");
   }
   {
-    // A player in the working folder keeps the second name there too, before there is any.
+    // A player in the game's own folder keeps the second name there too, before there is any.
     std::ofstream("player") << "AL";
+    std::ofstream("court.scn") << "C";
+    std::ofstream("dunk.scn") << "D";
     Environment env(Values{{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}});
     EXPECT_EQ(SecondNameFilePath(), "player2");
+    // A folder called player2 there is no name file: the data folder's is used.
+    fs::create_directory("player2");
+    EXPECT_EQ(SecondNameFilePath(), "/xdg/rimblaze/player2");
   }
   fs::current_path(before);
 }

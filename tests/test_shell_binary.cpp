@@ -94,7 +94,7 @@ TEST(Program, ExitCodesAndMessagesOfTheCommandLine) {
       {"--volume 101", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"101\"\n"},
       {"--volume=-1", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"-1\"\n"},
       {"--players 3", 2, "", "rimblaze: --players takes 1 or 2, not \"3\"\n"},
-      {"--players=", 2, "", "rimblaze: --players takes 1 or 2, not \"\"\n"},
+      {"--players=", 2, "", "rimblaze: option --players needs a value\n"},
       {"--players", 2, "", "rimblaze: option --players needs a value\n"},
       {"--headless --script empty.txt stray", 2, "", "rimblaze: unknown option stray\n"},
       {"--version", 0, "RimBlaze " RIMBLAZE_VERSION "\n", ""},

@@ -111,7 +111,13 @@ std::string NameFilePath() {
 }
 
 std::string SecondNameFilePath() {
-  return (std::filesystem::path(NameFilePath()).parent_path() / SecondNameFile).string();
+  const std::string beside = (std::filesystem::path(NameFilePath()).parent_path() / SecondNameFile).string();
+  // A folder called player2 is no name file either: the second name then lives in the data folder.
+  struct stat st {};
+  const std::string home = DataHome();
+  if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !home.empty())
+    return home + "/" + DataFolderName + "/" + SecondNameFile;
+  return beside;
 }
 
 GameFilesInUse FindGameFilesInUse() {

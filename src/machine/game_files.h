@@ -22,7 +22,8 @@ bool PlayedFromItsOwnFolder();
 // entry each time it reads or writes the name.
 std::string NameFilePath();
 // The second player's name file, "player2" in the folder NameFilePath names (the working folder when that
-// is a bare "player"). Called by the two-player title each time it reads or writes the second name.
+// is a bare "player"), unless a folder has that name there: then the data folder's. Called by the
+// two-player title each time it reads or writes the second name.
 std::string SecondNameFilePath();
 
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
