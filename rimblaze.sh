@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 # What the build needs (the fonts are converted from two of these packages at build time) ...
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev libgmock-dev
-                libbenchmark-dev hershey-fonts-data console-setup-linux)
+                libbenchmark-dev hershey-fonts-data console-setup-linux
+                libxdamage-dev libxtst-dev)  # the last two: the window's X-side timer (bench/tools)
 # ... and what the window checks of the test suite run under, and the tools that check the menu entry,
 # the metainfo and the manual page.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db)

@@ -7,7 +7,7 @@ add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/shell/tools/close_window
 target_link_libraries(close_window PRIVATE PkgConfig::X11)
 set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 foreach(check window_smoke record_replay quit_signal window_icon display_loss display_stall window_scale window_settings gamepad_session pause_unfocused
-    two_players_keys two_players_pads)
+    short_taps two_players_keys two_players_pads)
   add_test(NAME shell_${check}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/${check}.sh $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
             ${CMAKE_BINARY_DIR}/artifacts/shell_${check})

@@ -2,6 +2,8 @@
 // storm of keys, while a script's events and the live ones still come out in time order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "script/key_feed.h"
@@ -34,6 +36,10 @@ TEST(KeyFeed, LiveKeysHandedOverAreLetGo) {
     handed += out.size();
     mostHeld = std::max(mostHeld, feed.HeldEvents());
   }
+  // Each release comes a step after its press: the last one at the next step.
+  out.clear();
+  feed.Take(5 * 60 * 1000, out, Ignore, Never);
+  handed += out.size();
   EXPECT_EQ(handed, 2u * 75'000u);
   EXPECT_LE(mostHeld, 512u) << "events already handed over are still held";
   EXPECT_FALSE(feed.ScriptDone()) << "no script: the feed never runs out";
@@ -69,4 +75,36 @@ TEST(KeyFeed, AScriptStillPlaysInOrderBesideLiveKeys) {
 TEST(KeyFeed, AScriptWithoutEventsIsDoneAtOnce) {
   EXPECT_TRUE(KeyFeed({}, true).ScriptDone());
   EXPECT_FALSE(KeyFeed({}, false).ScriptDone());
+}
+
+TEST(KeyFeed, AReleaseComesAStepAfterItsPressOtherKeysKeepTheirStep) {
+  struct Case {
+    const char* what;
+    const char* script;              // all of it due at the first step
+    std::vector<std::string> steps;  // what each step hands over: +code a make, -code a break
+  };
+  const Case cases[] = {
+      {"a tap", "0 tap A\n", {"+1E", "-1E"}},
+      {"a press and its release at one time", "0 press A\n0 release A\n", {"+1E", "-1E"}},
+      {"two taps of two keys", "0 press A\n0 release A\n0 press B\n0 release B\n", {"+1E+30", "-1E-30"}},
+      {"a key tapped twice", "0 tap A\n50 tap A\n", {"+1E", "-1E+1E", "-1E"}},
+      {"a key held from before, let go", "0 press A\n", {"+1E"}},
+  };
+  for (const Case& c : cases) {
+    KeyFeed feed(ParseScript(c.script, "s"), true);
+    std::vector<std::string> got;
+    for (std::uint32_t step = 0; step < 4; ++step) {
+      std::vector<HostEvent> out;
+      feed.Take(100 + step, out, Ignore, Never);  // the script's events are all due by the first step
+      std::string text;
+      for (const HostEvent& e : out) {
+        if (e.kind == HostEvent::Kind::Char) continue;
+        char code[4];
+        std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(e.code));
+        text += (e.kind == HostEvent::Kind::Make ? "+" : "-") + std::string(code);
+      }
+      if (!text.empty()) got.push_back(text);
+    }
+    EXPECT_EQ(got, c.steps) << c.what;
+  }
 }

@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, OnlyTheKeyPressedLastRepeats) {
 TEST_F(KeyboardTest, GreyKeysSendThePrefixFirst) {
   Start("0 press Up\n5 release Up\n10 press A\n15 release A\n");
   SetKeyByteHandler(RecordByte);
-  Wait(20);
+  for (int ms = 0; ms < 20; ++ms) IdlePoll();
   EXPECT_EQ(seenBytes, (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0xC8, 0x1E, 0x9E}));
 }
 
@@ -187,7 +187,7 @@ TEST_F(KeyboardTest, ConsoleTranslatesKeysIntoCharacters) {
 
 TEST_F(KeyboardTest, ShiftAndTypeGiveUpperCaseAndSymbols) {
   Start("0 press LeftShift\n1 tap j\n50 release LeftShift\n60 tap j\n200 type Jo!\n");
-  Wait(1000);
+  for (int ms = 0; ms < 1000; ++ms) IdlePoll();
   EXPECT_EQ(Drain(), "JjJo!");
 }
 

@@ -19,10 +19,11 @@ class TypedRecord : public ::testing::Test {
     StartHeadless(script);
     InstallKeyboard();
   }
-  // Every character the console holds after the script ran until untilMs with the hook removed.
+  // Every character the console holds after the script ran until untilMs with the hook removed, the clock
+  // moved a millisecond at a time as the console's wait for a key moves it.
   std::string TypedBy(std::uint32_t untilMs) {
     RemoveKeyboard();
-    Wait(untilMs - GameClockMs());
+    while (GameClockMs() < untilMs) IdlePoll();
     std::string typed;
     while (ConsoleKeyPressed()) typed += ReadKeyChar();
     InstallKeyboard();

@@ -2,6 +2,9 @@
 // them over the court.
 #include "gfx/sprites.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "machine/numbers.h"
 #include "shell/match_state.h"
 
@@ -17,6 +20,38 @@ ImageHandle BufferFor(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
 void FitCapture(ImageHandle& under, std::int16_t x, std::int16_t y, int width, int height) {
   const std::uint32_t size = ImageSize(x, y, I16(x + width - 1), I16(y + height - 1));
   if (under.size() != size) under.assign(size, 0);
+}
+
+// The figures on the court in the order they were drawn. Where a figure overlaps one drawn before it,
+// its save-under holds the earlier figure's pixels there, not the court.
+struct Shown {
+  ImageHandle* under = nullptr;
+  std::int16_t x = 0, y = 0;
+  std::uint64_t order = 0;  // 0: not on the court
+};
+std::array<Shown, 2> shown{};  // one per save-under: the human's and the computer's
+std::uint64_t drawnSoFar = 0;
+
+Shown& ShownFor(ImageHandle& under) {
+  Shown* free = &shown[0];
+  for (Shown& s : shown) {
+    if (s.under == &under) return s;
+    if (s.order < free->order) free = &s;
+  }
+  *free = Shown{&under, 0, 0, 0};
+  return *free;
+}
+
+// Copies the part of the save-under from (taken at fx, fy) that overlaps the save-under to (at tx, ty).
+void CopyOverlap(const ImageHandle& from, int fx, int fy, ImageHandle& to, int tx, int ty) {
+  constexpr int W = 32, H = 64, Header = 4;
+  if (from.size() < Header + W * H || to.size() < Header + W * H) return;
+  const int left = std::max(fx, tx), right = std::min(fx, tx) + W;
+  const int top = std::max(fy, ty), bottom = std::min(fy, ty) + H;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      to[static_cast<std::size_t>(Header + (y - ty) * W + (x - tx))] =
+          from[static_cast<std::size_t>(Header + (y - fy) * W + (x - fx))];
 }
 
 }  // namespace
@@ -83,6 +118,25 @@ void DrawSprite(std::int16_t x, std::int16_t y, ImageHandle& under, const ImageH
   GetImage(x, y, I16(x + 31), I16(y + 63), under);
   PutImage(x, y, mask, AndPut);
   PutImage(x, y, frame, OrPut);
+  Shown& s = ShownFor(under);
+  s.x = x;
+  s.y = y;
+  s.order = ++drawnSoFar;
+}
+
+void EraseSprite(std::int16_t x, std::int16_t y, ImageHandle& under) {
+  PutImage(x, y, under, CopyPut);
+  Shown& erased = ShownFor(under);
+  // A figure drawn after this one holds this one's pixels where they overlap: the court goes there
+  // instead, or erasing it later would paste back a piece of a figure no longer standing there.
+  if (erased.order != 0) {
+    for (Shown& later : shown) {
+      if (later.under == &under || later.order <= erased.order || later.under == nullptr) continue;
+      if (std::abs(later.x - x) < 32 && std::abs(later.y - y) < 64)
+        CopyOverlap(under, x, y, *later.under, later.x, later.y);
+    }
+  }
+  erased.order = 0;
 }
 
 void DrawBall(std::int16_t x, std::int16_t y) {

@@ -22,6 +22,9 @@ void BuildBall();
 void BuildAllSprites();
 // Saves the 32x64 background at (x, y) into under, then ANDs the mask and ORs the frame there.
 void DrawSprite(std::int16_t x, std::int16_t y, ImageHandle& under, const ImageHandle& mask, const ImageHandle& frame);
+// Takes the figure at (x, y) off the court by pasting its save-under back; a figure drawn after it
+// that overlaps it gets the court there in its own save-under.
+void EraseSprite(std::int16_t x, std::int16_t y, ImageHandle& under);
 // Saves the 20x20 background at (x, y) into BallUnder and draws the ball there.
 void DrawBall(std::int16_t x, std::int16_t y);
 // Pastes BallUnder back at (x, y).

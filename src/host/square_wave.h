@@ -19,6 +19,8 @@ class SquareWave {
   }
   // Fills count samples at rate (the audio thread).
   void Render(float* out, int count, int rate);
+  // True when silence is asked for and the fade has ended (the audio thread).
+  bool Quiet() const { return targetHz_.load(std::memory_order_relaxed) <= 0.0 && level_ <= 0.0f; }
 
  private:
   std::atomic<double> targetHz_{0.0};

@@ -26,7 +26,7 @@ std::int16_t PushHigh() { return I16(GetMaxX() - 51 - 2 * MatchState.Speed); }
 // The computer jumps 2 * Speed at once, silently, when the human cannot slide toward the wall.
 void HopCpu(int direction) {
   auto& m = MatchState;
-  PutImage(m.CpuX, m.CpuY, m.CpuUnder, CopyPut);
+  EraseSprite(m.CpuX, m.CpuY, m.CpuUnder);
   m.CpuX = I16(m.CpuX + direction * 2 * m.Speed);
   DrawSprite(m.CpuX, m.CpuY, m.CpuUnder, m.CpuMask, FrameOf(m.CpuFrame, m.CpuPose));
 }
@@ -96,7 +96,7 @@ void PushBack(std::int16_t& x, std::int16_t& y, ImageHandle& under, const ImageH
   for (int i = 1; i <= 10; ++i) {
     // Both ends are tested before every step, whichever way the slide goes.
     if (x < PushLow() || x > PushHigh()) break;
-    PutImage(x, y, under, CopyPut);
+    EraseSprite(x, y, under);
     x = I16(x + delta);
     DrawSprite(x, y, under, mask, frame);
     if (m.SoundOn != 0) Tone(static_cast<std::uint16_t>(100 * i + 100));

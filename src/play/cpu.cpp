@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "gfx/sprites.h"
 #include "input/keyboard.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
@@ -14,7 +15,7 @@
 
 void CpuTurn() {
   auto& m = MatchState;
-  PutImage(m.CpuX, m.CpuY, m.CpuUnder, CopyPut);
+  EraseSprite(m.CpuX, m.CpuY, m.CpuUnder);
   m.CpuPose = 2;
   if (m.BallOwner == 1) {
     m.CpuTargetX = 299;

@@ -3,6 +3,7 @@
 // Both run, keep to the floor and dribble by the same rules.
 #include "play/human.h"
 
+#include "gfx/sprites.h"
 #include "input/keyboard.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
@@ -46,7 +47,7 @@ TurnResult RunnerTurn(const TurnKeys& keys, std::int16_t& x, std::int16_t& y, st
   bool erased = true;
   pose = 2;
   if (keys.Any()) {
-    PutImage(x, y, under, CopyPut);
+    EraseSprite(x, y, under);
   } else {
     erased = false;
   }

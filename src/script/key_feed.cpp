@@ -2,6 +2,7 @@
 #include "script/key_feed.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "machine/us_layout.h"
 
@@ -20,19 +21,24 @@ void KeyFeed::AddLive(const ScriptEvent& event) {
 
 void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
                    const std::function<void(const std::string&)>& shot, const std::function<void()>& quit) {
+  ++step_;
   for (;;) {
     const bool eventDue = next_ < pending_.size() && pending_[next_].ms <= nowMs;
     const auto repeatAt = typematic_.NextDue();
     const bool repeatDue = repeatAt && *repeatAt <= nowMs;
     // At equal times the event comes first: a release stops the repeat due with it.
     if (eventDue && (!repeatDue || pending_[next_].ms <= *repeatAt)) {
-      Play(pending_[next_++], out, shot, quit);
+      Play(pending_[next_++], shot, quit);
     } else if (repeatDue) {
       const RepeatKey key = typematic_.TakeRepeat();
-      Make(key.code, key.extended, true, false, out);
+      Make(key.code, key.extended, true, false);
     } else {
       break;
     }
+  }
+  if (!steps_.empty()) {
+    out.insert(out.end(), steps_.front().begin(), steps_.front().end());
+    steps_.pop_front();
   }
   // Events handed over are let go, in batches so that the cost stays small: a window session of any
   // length under any storm of keys holds only what is still to come.
@@ -42,9 +48,27 @@ void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
   }
 }
 
-void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar, std::vector<HostEvent>& out) {
-  out.push_back(HostEvent{HostEvent::Kind::Make, code, extended, 0});
+void KeyFeed::Emit(int key, const HostEvent& event, bool repeat) {
+  std::uint64_t at = step_;
+  if (key >= 0) {
+    const auto k = static_cast<std::size_t>(key);
+    if (event.kind == HostEvent::Kind::Break) {
+      at = std::max(at, makeStep_[k] + 1);
+      breakStep_[k] = at;
+    } else if (event.kind == HostEvent::Kind::Make) {
+      at = std::max(at, breakStep_[k]);
+      if (!repeat) makeStep_[k] = at;  // a repeat's make does not hold back the release: the key was seen held
+    } else {
+      at = std::max(at, makeStep_[k]);  // a character goes with its key's press
+    }
+  }
+  while (steps_.size() <= at - step_) steps_.emplace_back();
+  steps_[static_cast<std::size_t>(at - step_)].push_back(event);
+}
+
+void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar) {
   const std::size_t key = KeyIndex(code, extended);
+  Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Make, code, extended, 0}, isRepeat);
   if (!isRepeat) {
     lastPressed_ = static_cast<int>(key);
     charOfKey_[key] = 0;
@@ -61,11 +85,11 @@ void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUs
     charOfKey_[key] = static_cast<std::uint8_t>(ch);
   }
   // A repeat types the key's character again.
-  if (charOfKey_[key] != 0) out.push_back(HostEvent{HostEvent::Kind::Char, 0, false, charOfKey_[key]});
+  if (charOfKey_[key] != 0) Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Char, 0, false, charOfKey_[key]});
 }
 
-void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
-                   const std::function<void(const std::string&)>& shot, const std::function<void()>& quit) {
+void KeyFeed::Play(const ScriptEvent& event, const std::function<void(const std::string&)>& shot,
+                   const std::function<void()>& quit) {
   switch (event.kind) {
     case ScriptEvent::Kind::Press:
       if (!event.extended && event.code == 0x2A) leftShift_ = true;
@@ -75,7 +99,7 @@ void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
       if (!event.extended && event.code == 0x45 && !numHeld_) numLock_ = !numLock_;
       if (!event.extended && event.code == 0x3A) capsHeld_ = true;
       if (!event.extended && event.code == 0x45) numHeld_ = true;
-      Make(event.code, event.extended, false, event.typesUsChar, out);
+      Make(event.code, event.extended, false, event.typesUsChar);
       typematic_.Press(event.code, event.extended, event.ms);
       break;
     case ScriptEvent::Kind::Release:
@@ -83,13 +107,14 @@ void KeyFeed::Play(const ScriptEvent& event, std::vector<HostEvent>& out,
       if (!event.extended && event.code == 0x36) rightShift_ = false;
       if (!event.extended && event.code == 0x3A) capsHeld_ = false;
       if (!event.extended && event.code == 0x45) numHeld_ = false;
-      out.push_back(HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0});
+      Emit(static_cast<int>(KeyIndex(event.code, event.extended)),
+           HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0});
       typematic_.Release(event.code, event.extended);
       break;
     case ScriptEvent::Kind::Char:
       // The window's layout typed this for the key pressed just before it.
       if (lastPressed_ >= 0) charOfKey_[static_cast<std::size_t>(lastPressed_)] = event.ch;
-      out.push_back(HostEvent{HostEvent::Kind::Char, 0, false, event.ch});
+      Emit(lastPressed_, HostEvent{HostEvent::Kind::Char, 0, false, event.ch});
       break;
     case ScriptEvent::Kind::Shot: shot(event.file); break;
     case ScriptEvent::Kind::Quit: quit(); break;

@@ -65,6 +65,13 @@ if "name=SEL" not in state["trace"]:
 # Sound on (the default): the first key started Web Audio, and the tip-off tune and the bounces sounded.
 if state["audio"] != "running" or state["tones"] < 20:
     problems.append("the speaker: audio %r, %d tones" % (state["audio"], state["tones"]))
+# Each change is scheduled on the audio clock at its game-time distance from the one before (a new
+# anchor only where the clocks drifted apart or a change came late), however the page's waits woke.
+schedule = state.get("schedule") or []
+steps = [(b[0] - a[0], b[1] - a[1]) for a, b in zip(schedule, schedule[1:]) if b[0] > a[0]]
+exact = sum(1 for game, heard in steps if abs(heard - game / 1000.0) < 1e-5)
+if len(steps) < 20 or exact < 0.9 * len(steps):
+    problems.append("the speaker's schedule: %d of %d changes at their game-time distance" % (exact, len(steps)))
 page_keys = {"ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space", "Backspace", "Enter"}
 if page_keys & set(unprevented):
     problems.append("the page's own reaction was left to %s" % sorted(page_keys & set(unprevented)))
@@ -87,8 +94,8 @@ else:
     print("ticks: %d measured, median %.1f ms, worst %.1f ms" % (len(lengths), statistics.median(lengths), worst))
     if abs(worst - TICK_MS) > TOLERANCE_MS:
         problems.append("a tick took %.1f ms of wall time" % worst)
-print("live session: %d presses recorded, %d trace lines, %d tones through Web Audio" %
-      (presses, len(state["trace"].splitlines()), state["tones"]))
+print("live session: %d presses recorded, %d trace lines, %d tones through Web Audio, %d of %d changes at their "
+      "game-time distance" % (presses, len(state["trace"].splitlines()), state["tones"], exact, len(steps)))
 for p in problems:
     print("  " + p)
 sys.exit(1 if problems else 0)

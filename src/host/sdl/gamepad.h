@@ -57,6 +57,8 @@ class Gamepads {
   void ReleaseAll(std::vector<ScriptEvent>& out);
   // Closes every controller.
   void Close();
+  // True while a controller is open (SDL must then be asked for its state now and then).
+  bool AnyOpen() const { return !pads_.empty(); }
   ~Gamepads() { Close(); }
 
  private:

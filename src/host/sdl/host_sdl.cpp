@@ -15,6 +15,7 @@
 
 #include "host/png_capture.h"
 #include "host/sdl/display_choice.h"
+#include "host/sdl/event_wait.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/live_keys.h"
@@ -32,9 +33,16 @@
 #include "script/key_feed.h"
 
 namespace {
-constexpr std::int64_t FrameNs = 16'666'667;                // presents follow the display's usual 60 Hz
 constexpr std::int64_t FullscreenSettleNs = 1'000'000'000;  // a window's own resizes around fullscreen
-constexpr std::int64_t PumpGapNs = 7'900'000;               // events are fetched at least every 8 ms
+// While the game runs within its lead it does not sleep, and the window system is asked only this often.
+constexpr std::int64_t PumpGapNs = 7'900'000;
+// Pads are read this often while one is open (SDL reads them by polling), and looked for this often while
+// none is: the keyboard comes through the X connection and needs neither.
+constexpr std::int64_t PadEveryNs = 8'000'000;
+constexpr std::int64_t PlugCheckEveryNs = 250'000'000;
+// A long sleep still looks at the quit signals this often: a signal may be taken by another thread, and
+// then it does not end the sleep.
+constexpr std::int64_t QuitLookEveryNs = 100'000'000;
 
 int iconSize = 0;  // the window's icon, handed over by the entry (SetSdlWindowIcon)
 const std::uint32_t* iconArgb = nullptr;
@@ -92,6 +100,8 @@ class SdlHost final : public Host {
     CloseDisplay();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the game's own
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Pads and their plugging in are read on their own rhythm (ReadPads), not at every look for events.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     liveHost = this;
     WatchX11Connection(&DisplayLost, &DisplayStalled);
     SkipUnreachableWayland();
@@ -149,6 +159,7 @@ class SdlHost final : public Host {
         live_.push_back(lock);
       }
     }
+    waiter_.Open(window_);
     pads_.Open(options_.twoPlayers);
     for (std::size_t i = 0; i < virtualPads_.size(); ++i)
       if (!virtualPadText_[i].empty()) virtualPads_[i].emplace(virtualPadText_[i], virtualPadName_[i]);
@@ -165,6 +176,7 @@ class SdlHost final : public Host {
     RememberWindow();
     SDL_StopTextInput();
     for (auto& pad : virtualPads_) pad.reset();
+    waiter_.Close();
     pads_.Close();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     presenter_.Close();
@@ -179,33 +191,40 @@ class SdlHost final : public Host {
     for (auto& pad : virtualPads_)
       if (pad) pad->Play(nowMs);
     if (options_.pauseUnfocused) WhileAway();
-    // Only the game draws, and it does not run while it waits: once the page was looked at in
-    // this wait, it needs another look only when the window asks for one.
-    // A closed window or a quit signal cuts the wait short: the game then ends from inside it.
-    bool looked = false;
-    pacer_.Advance(nowMs, untilMs, [this, &looked, nowMs, untilMs] {
-      // The checks' virtual pad acts on the game clock as it runs, as a player's hands would.
-      for (auto& pad : virtualPads_)
-        if (pad)
-          pad->Play(
-              static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
-      Pump();
-      if (quitPending_ || QuitSignalled()) return false;
-      if ((!looked || dirty_) && MonotonicNs() - lastShownNs_ >= FrameNs) {
-        Show();
-        looked = true;
-      }
-      return true;
-    });
+    // Only the game draws, and it does not run while it waits: what it drew goes to the window once,
+    // as the wait begins to sleep, and again only when the window asks for it. Within the lead the game
+    // runs on and the window system is asked now and then. A closed window or a quit signal cuts the
+    // wait short: the game then ends from inside it.
+    pacer_.Advance(
+        nowMs, untilMs,
+        [this, nowMs, untilMs](bool input) {
+          // The checks' virtual pads act on the game clock as it runs, as a player's hands would.
+          for (auto& pad : virtualPads_)
+            if (pad)
+              pad->Play(
+                  static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
+          const std::int64_t now = MonotonicNs();
+          // A sleep that ended without input leaves nothing to fetch: the X connection has no byte.
+          if (input || (!pacer_.Slept() && now - lastPumpNs_ >= PumpGapNs)) Pump();
+          if (now >= nextPadsNs_) ReadPads();
+          if (quitPending_ || QuitSignalled()) return false;
+          if (dirty_ || pacer_.Slept()) Show();
+          return true;
+        },
+        [this](std::int64_t deadlineNs) {
+          return waiter_.Until(std::min({deadlineNs, nextPadsNs_, MonotonicNs() + QuitLookEveryNs}));
+        });
   }
 
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
     for (ScriptEvent& event : live_) {
-      event.ms = nowMs;
+      // Stamped with the game time it arrived at; not before the last step, which is past.
+      event.ms = std::clamp(event.ms, takenMs_ + 1, nowMs);
       Record(event);
       feed_.AddLive(event);
     }
     live_.clear();
+    takenMs_ = nowMs;
     feed_.Take(
         nowMs, out,
         [](const std::string& file) {
@@ -222,7 +241,7 @@ class SdlHost final : public Host {
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override {
     speakerHz_ = hz;
-    speaker_.Set(hz);
+    speaker_.Set(nowMs, hz, pacer_.DeadlineNs(nowMs));
     wav_.Change(nowMs, hz);
   }
 
@@ -231,7 +250,7 @@ class SdlHost final : public Host {
   void Finish(std::uint32_t nowMs) override {
     if (finished_) return;
     finished_ = true;
-    speaker_.Set(0.0);
+    speaker_.SetNow(0.0);
     // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
     // record closes just after, so that its replay also runs to the end instead of stopping at
     // the last key.
@@ -319,14 +338,13 @@ class SdlHost final : public Host {
   // speaker falls silent, the window keeps being drawn, and the clock starts afresh on return.
   void WhileAway() {
     if (focused_ || window_ == nullptr) return;
-    speaker_.Set(0.0);
+    speaker_.SetNow(0.0);
     while (!focused_ && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
       SDL_WaitEventTimeout(nullptr, 100);
-      lastPumpNs_ = 0;
       Pump();
       if (dirty_) Show();
     }
-    speaker_.Set(speakerHz_);
+    speaker_.SetNow(speakerHz_);
     pacer_.Restart();
   }
 
@@ -344,12 +362,20 @@ class SdlHost final : public Host {
                   "\n");
   }
 
-  void Pump() {
-    // The idle poll moves the clock a millisecond at a time; asking the window system every 8 ms
-    // keeps keys prompt (half a frame) and the waiting cheap.
+  // Reads the pads (and, while none is open, looks for one plugged in) and sets the time of the next look.
+  void ReadPads() {
     const std::int64_t now = MonotonicNs();
-    if (now - lastPumpNs_ < PumpGapNs) return;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_GameControllerUpdate();
+    const bool anyVirtual = virtualPads_[0].has_value() || virtualPads_[1].has_value();
+    nextPadsNs_ = now + (pads_.AnyOpen() || anyVirtual ? PadEveryNs : PlugCheckEveryNs);
+    Pump();
+  }
+
+  // Takes every event the window system has; keys are stamped with the game time they arrived at.
+  void Pump() {
+    const std::int64_t now = MonotonicNs();
     lastPumpNs_ = now;
+    const std::size_t before = live_.size();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
       switch (e.type) {
@@ -363,6 +389,8 @@ class SdlHost final : public Host {
         default: pads_.Handle(e, live_); break;
       }
     }
+    const auto arrived = static_cast<std::uint32_t>(std::max<std::int64_t>(0, pacer_.GameMsAt(now)));
+    for (std::size_t i = before; i < live_.size(); ++i) live_[i].ms = arrived;
   }
 
   void WindowEvent(const SDL_WindowEvent& w) {
@@ -402,7 +430,6 @@ class SdlHost final : public Host {
 
   // Shows the visible page where it changed, or all of it when the window needs it (dirty_).
   void Show() {
-    lastShownNs_ = MonotonicNs();
     if (window_ == nullptr) return;
     // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
     if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
@@ -431,8 +458,10 @@ class SdlHost final : public Host {
   std::array<std::optional<VirtualPad>, 2> virtualPads_;
   bool dirty_ = true;
   std::uint32_t lookedAtChange_ = 0;
-  std::int64_t lastShownNs_ = 0;
   std::int64_t lastPumpNs_ = 0;
+  std::int64_t nextPadsNs_ = 0;
+  std::uint32_t takenMs_ = 0;  // the game time of the last step that took events
+  EventWait waiter_;
   bool focused_ = true;
   bool numLockTold_ = false;
   bool fullscreen_ = false;

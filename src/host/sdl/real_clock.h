@@ -1,7 +1,6 @@
 // Real time for the window host: game time is slept against absolute deadlines on the monotonic
-// clock, so a run of short waits does not drift, and the host is called back at least every 8 ms
-// while it sleeps to pump events and present (keys are only handed to the game at its own clock
-// steps, so fetching them more often would only cost wake-ups).
+// clock, so a run of short waits does not drift. The sleep is the host's own (until the deadline or
+// the first event of the window system), so a key ends it at once, and nothing else wakes it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,18 +10,22 @@ std::int64_t MonotonicNs();
 
 class RealPacer {
  public:
-  // Half a frame at 60 Hz: the window still answers at once, and a waiting screen costs under 1 %
-  // of a core.
-  static constexpr std::int64_t PumpEveryNs = 8'000'000;
   // Falling further behind than this (a stalled machine, a dragged window) starts the deadlines afresh.
   static constexpr std::int64_t MaxLagNs = 100'000'000;
   // Game time may run this far ahead of real time: a busy-wait's one-millisecond polls then sleep
-  // in runs of eight, so the machine wakes 125 times a second while a screen waits, and the clock
-  // never leads the wall by more than 8 ms.
+  // in runs of eight or nine, so the main thread wakes about 110 times a second while a screen waits.
   static constexpr std::int64_t LeadNs = 8'000'000;
-  // Sleeps until game time untilMs is due in real time, calling pump at least every 8 ms; returns early,
-  // the rest of the wait cut short, as soon as pump returns false (the window closed, a quit signal).
-  void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<bool()>& pump);
+  // A wait that input cuts short ends at once when it has no more than this left: the game takes the
+  // key at the end of its one-millisecond step now, not when the lead has run out.
+  static constexpr std::int64_t InputLeadNs = LeadNs + 1'000'000;
+  // Lets game time untilMs come due. Within the lead it calls wake(false) once and returns. Otherwise
+  // it calls wake(false), then sleep(deadline) until the deadline, and wake(input) after each sleep
+  // (input: the sleep ended on input); returns early, the rest of the wait cut short, as soon as wake returns false
+  // (the window closed, a quit signal), or on input once no more than InputLeadNs is left.
+  void Advance(std::uint32_t fromMs, std::uint32_t untilMs, const std::function<bool(bool input)>& wake,
+               const std::function<bool(std::int64_t deadlineNs)>& sleep);
+  // True when the last Advance had to sleep (the game waits in real time, not within its lead).
+  bool Slept() const { return slept_; }
   // The game time due at real time ns (after the first Advance).
   std::int64_t GameMsAt(std::int64_t ns) const { return (ns - anchorNs_) / 1'000'000; }
   // Starts the deadlines afresh at the next Advance (after the game clock stood still).
@@ -32,5 +35,6 @@ class RealPacer {
 
  private:
   bool anchored_ = false;
+  bool slept_ = false;
   std::int64_t anchorNs_ = 0;  // the real time of game time 0
 };

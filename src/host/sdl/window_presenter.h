@@ -1,7 +1,8 @@
 // Shows the painted picture in the window, only where it changed. With a real GPU it goes through
 // a streaming texture (only the changed rectangles uploaded); where the renderer rasterises on the
 // processor (SDL's software renderer, Mesa's llvmpipe and the like) the window surface is updated
-// directly, rectangle by rectangle, which spares a full-frame draw at every change.
+// directly, rectangle by rectangle, which spares a full-frame draw at every change. Where OpenGL can
+// only be software (no render node, no direct rendering) no renderer is made at all.
 #pragma once
 #include <SDL.h>
 

@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
     Module['page'].draw(HEAPU8.buffer, rgba, height, x, y, w, h);
   },
   rimblaze_page_shot: function(file) { Module['page'].shot(UTF8ToString(file)); },
-  rimblaze_page_speaker: function(hz) { Module['page'].speaker(hz); },
+  rimblaze_page_speaker: function(hz, gameMs, dueMs) { Module['page'].speaker(hz, gameMs, dueMs); },
   rimblaze_page_hidden: function() { return document.hidden ? 1 : 0; },
   rimblaze_page_timing: function(gameMs, wallMs) { Module['page'].timing(gameMs, wallMs); },
   rimblaze_page_record: function(text) { Module['page'].record(UTF8ToString(text)); },

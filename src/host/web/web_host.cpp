@@ -91,9 +91,9 @@ class WebHost final : public Host {
     }
   }
 
-  void SetSpeaker(std::uint32_t, double hz) override {
+  void SetSpeaker(std::uint32_t nowMs, double hz) override {
     hz_ = hz;
-    if (!options_.headless) rimblaze_page_speaker(hz);
+    if (!options_.headless) rimblaze_page_speaker(hz, nowMs, Deadline(nowMs));
   }
 
   bool QuitRequested() override { return quit_; }
@@ -101,7 +101,7 @@ class WebHost final : public Host {
   void Finish(std::uint32_t nowMs) override {
     if (finished_) return;
     finished_ = true;
-    if (!options_.headless) rimblaze_page_speaker(0.0);
+    if (!options_.headless) rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
     // As in the window: a game that ended by itself closes its record just after, so that the replay
     // also runs to the end.
@@ -115,9 +115,9 @@ class WebHost final : public Host {
   // A hidden tab stops the game clock: the speaker falls silent and the wait resumes once the tab is
   // shown again, with the deadlines started afresh instead of jumping ahead.
   void PauseWhileHidden() {
-    rimblaze_page_speaker(0.0);
+    rimblaze_page_speaker(0.0, -1.0, 0.0);
     while (rimblaze_page_hidden() != 0) emscripten_sleep(static_cast<unsigned>(HiddenPollMs));
-    rimblaze_page_speaker(hz_);
+    rimblaze_page_speaker(hz_, -1.0, 0.0);
   }
 
   // The page's queued keys become live events stamped now, recorded as the window records them.

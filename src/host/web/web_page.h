@@ -14,8 +14,10 @@ void rimblaze_page_resize(int height);
 void rimblaze_page_draw(const std::uint8_t* rgba, int height, int x, int y, int w, int h);
 // Keeps what the canvas shows now as the capture named file (a script's shot line).
 void rimblaze_page_shot(const char* file);
-// Sounds a square wave of hz from now on, 0 for silence (once the player's first key allowed sound).
-void rimblaze_page_speaker(double hz);
+// Sounds a square wave of hz (0: silence; once the player's first key allowed sound) from game time
+// gameMs on, which is due at wall time dueMs (performance.now); the page schedules it on the audio
+// clock, so each millisecond of a sweep sounds a millisecond. gameMs < 0: from now on, game time aside.
+void rimblaze_page_speaker(double hz, double gameMs, double dueMs);
 // 1 while the tab is hidden.
 int rimblaze_page_hidden();
 // Notes that the wait to game time gameMs ended at wall time wallMs (performance.now), for the checks.

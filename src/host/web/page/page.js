@@ -90,6 +90,26 @@
 
   // --- The speaker: a square wave, started at the first key (browsers allow sound only after one).
   var audio = null, oscillator = null, gain = null, lastHz = 0;
+  // Where game time lands on the audio clock: the first change after a silence is placed by its due
+  // time, a little ahead (the page's waits wake late), and each change after it at its game-time
+  // distance from that one, so a sweep's 1 ms steps each sound 1 ms however the page's timers wake.
+  var AheadS = 0.012, anchorMs = -1, anchorT = 0, sounding = false;
+  function audioTimeOf(gameMs, dueMs) {
+    var now = audio.currentTime;
+    if (gameMs < 0) {
+      anchorMs = -1;
+      return now;
+    }
+    var fresh = now + Math.max(0, dueMs - performance.now()) / 1000 + AheadS;
+    var kept = anchorMs < 0 ? -1 : anchorT + (gameMs - anchorMs) / 1000;
+    // Kept unless late, or a new sound starts with the clocks drifted more than 5 ms apart.
+    if (kept < now || (!sounding && Math.abs(kept - fresh) > 0.005)) {
+      anchorMs = gameMs;
+      anchorT = fresh;
+      return fresh;
+    }
+    return kept;
+  }
   function startAudio() {
     if (audio !== null || headless) return;
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -104,12 +124,15 @@
     oscillator.start();
     speaker(lastHz);
   }
-  function speaker(hz) {
+  function speaker(hz, gameMs, dueMs) {
     lastHz = hz;
     if (audio === null) return;
     if (hz > 0) state.tones++;
     state.audio = audio.state;
-    var t = audio.currentTime;
+    var t = audioTimeOf(gameMs === undefined ? -1 : gameMs, dueMs);
+    sounding = hz > 0;
+    // For the checks: the audio time each game millisecond was put at.
+    if (gameMs >= 0 && (state.schedule = state.schedule || []).length < 4000) state.schedule.push([gameMs, t]);
     if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
     gain.gain.setTargetAtTime(hz > 0 ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
   }
