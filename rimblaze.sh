@@ -4,7 +4,7 @@
 #   ./rimblaze.sh test                  install what is missing, build, run the whole test suite
 #   ./rimblaze.sh web build             install what is missing, build the browser version into build-web/site/
 #   ./rimblaze.sh web                   the same, then serve it at http://127.0.0.1:8000/
-#   ./rimblaze.sh browser-test-tools    install headless Chromium and Selenium for the browser checks
+#   ./rimblaze.sh browser-test-tools    install headless Chromium, WebKit's driver and Selenium for the browser checks
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,8 +17,8 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db)
 # The browser version: Debian's emscripten (its optimiser needs node-acorn), python3 to serve the site ...
 WEB_PACKAGES=(emscripten node-acorn python3)
-# ... and the browser checks of the test suite (they skip where these are missing).
-BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+# ... and the browser checks of the test suite, in Chromium and in WebKit (they skip where these are missing).
+BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver xvfb)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-# The browser version in headless Chromium, served from this machine: the time from asking for the page
-# to its first frame, the CPU its renderer process takes while a match ticks (a scripted human running
-# and shooting, in real time), and the site's size gzipped.
-#   bench/web_page.py [SITE_DIR]   (default build-web/site; needs chromium, chromium-driver, python3-selenium)
+# The browser version served from this machine, in headless Chromium and in WebKit's MiniBrowser (on an
+# Xvfb display): the time from asking for the page to its first frame, the CPU the page's process takes
+# while a match ticks (a scripted human running and shooting, in real time) in a 1280x1024 page with the
+# picture filling it, and the site's size gzipped.
+#   bench/web_page.py [SITE_DIR]   (default build-web/site; needs chromium, chromium-driver, python3-selenium,
+#                                   and for WebKit webkit2gtk-driver and xvfb, else it is left out)
 import gzip
 import os
 import sys
@@ -13,7 +15,6 @@ sys.path.insert(0, os.path.join(here, "..", "tests", "browser"))
 import browser_common as bc  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build-web", "site")
-bc.need_browser(site)
 MEASURE_FROM_MS, MEASURE_S = 20000, 20  # the match of the golden script runs from 13 s on
 
 
@@ -23,8 +24,8 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def chromium_processes(root, kind):
-    """The processes of this browser only (descendants of its driver) of a --type, such as renderer."""
+def browser_processes(root, test):
+    """The processes of this browser only (descendants of its driver) whose command line passes test."""
     parent = {}
     for name in os.listdir("/proc"):
         if name.isdigit():
@@ -45,39 +46,72 @@ def chromium_processes(root, kind):
                 cmdline = f.read().replace(b"\0", b" ") + b" "  # Chromium may rewrite its own as one string
         except OSError:
             continue
-        if b"--type=" + kind + b" " in cmdline and b"--top-chrome-webui" not in cmdline:
+        if test(cmdline):
             found.append(pid)
     return found
 
 
+def chromium_kind(kind):
+    return lambda cmdline: b"--type=" + kind + b" " in cmdline and b"--top-chrome-webui" not in cmdline
+
+
+# What each engine runs the page in, and what draws for it.
+PROCESSES = {
+    "chromium": (("renderer", chromium_kind(b"renderer")), ("GPU process", chromium_kind(b"gpu-process"))),
+    "webkit": (("web process", lambda c: b"WebKitWebProcess" in c), ("GPU process", lambda c: b"WebKitGPUProcess" in c)),
+}
+
+
 with open(os.path.join(here, "..", "tests", "golden", "whole_match.script")) as f:
     script = f.read()
-with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
-    driver.get(url + "?seed=3&script=bench.script")
-    first = None
-    while first is None:
-        first = driver.execute_script("return window.rimblaze && window.rimblaze.firstFrameMs")
-        time.sleep(0.05)
-    while driver.execute_script("var t = window.rimblaze.timing; return t.length ? t[t.length - 1][0] : 0") \
-            < MEASURE_FROM_MS:
-        time.sleep(0.1)
-    root = driver.service.process.pid
-    renderers, gpus = chromium_processes(root, b"renderer"), chromium_processes(root, b"gpu-process")
-    before = {pid: cpu_ticks(pid) for pid in renderers + gpus}
-    start = time.monotonic()
-    time.sleep(MEASURE_S)
-    spent = {pid: cpu_ticks(pid) - t for pid, t in before.items()}
-    wall = time.monotonic() - start
-    trace_t = driver.execute_script("var t = window.rimblaze.timing; return t[t.length - 1][0]")
 
-hz = os.sysconf("SC_CLK_TCK")
-share = {pid: 100.0 * ticks / hz / wall for pid, ticks in spent.items()}
-page_renderer = max(renderers, key=lambda pid: share[pid])
-print("first frame: %.0f ms after the page was asked for" % first)
-print("renderer process while the match ticks: %.1f %% of one core (over %.0f s, game time %d to %d ms)" %
-      (share[page_renderer], wall, MEASURE_FROM_MS, trace_t))
-if gpus:
-    print("GPU process meanwhile: %.1f %% of one core" % sum(share[pid] for pid in gpus))
+
+def measure(engine):
+    bc.ENGINE = engine
+    with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
+        if engine == "chromium":
+            bc.emulate_device(driver, 1280, 1024, False)  # the page itself 1280x1024, as a maximised window's
+        else:
+            driver.set_window_size(1280, 1024)  # the whole Xvfb screen
+        driver.get(url + "?seed=3&script=bench.script")
+        first = None
+        while first is None:
+            first = driver.execute_script("return window.rimblaze && window.rimblaze.firstFrameMs")
+            time.sleep(0.05)
+        while driver.execute_script("var t = window.rimblaze.timing; return t.length ? t[t.length - 1][0] : 0") \
+                < MEASURE_FROM_MS:
+            time.sleep(0.1)
+        shown = driver.execute_script("var r = document.getElementById('screen').getBoundingClientRect();"
+                                      "return [innerWidth, innerHeight, r.width, r.height]")
+        root = driver.service.process.pid
+        kinds = [(name, browser_processes(root, test)) for name, test in PROCESSES[engine]]
+        before = {pid: cpu_ticks(pid) for _, pids in kinds for pid in pids}
+        start = time.monotonic()
+        time.sleep(MEASURE_S)
+        spent = {pid: cpu_ticks(pid) - t for pid, t in before.items()}
+        wall = time.monotonic() - start
+        trace_t = driver.execute_script("var t = window.rimblaze.timing; return t[t.length - 1][0]")
+    hz = os.sysconf("SC_CLK_TCK")
+    share = {pid: 100.0 * ticks / hz / wall for pid, ticks in spent.items()}
+    print("%s: first frame %.0f ms after the page was asked for; a %dx%d page, the picture %.0fx%.0f" %
+          ((engine, first) + tuple(shown)))
+    for i, (name, pids) in enumerate(kinds):
+        if not pids:
+            continue
+        # The page's own process is the busiest of its kind; the drawing processes are counted together.
+        figure = max(share[pid] for pid in pids) if i == 0 else sum(share[pid] for pid in pids)
+        print("  %s while the match ticks: %.1f %% of one core (over %.0f s, game time %d to %d ms)" %
+              (name, figure, wall, MEASURE_FROM_MS, trace_t))
+
+
+for engine in ("chromium", "webkit"):
+    try:
+        bc.ENGINE = engine
+        bc.need_browser(site)
+    except SystemExit:
+        continue  # need_browser said why
+    measure(engine)
+
 total = 0
 for name in sorted(os.listdir(site)):
     with open(os.path.join(site, name), "rb") as f:

@@ -1,6 +1,6 @@
-# Checks in a real browser (headless Chromium through Selenium, with Debian's python3): the web build's
-# site (./rimblaze.sh web build) against the native game. Each skips, naming the reason, where the
-# browser, its driver or the site is missing.
+# Checks in a real browser (headless Chromium, and WebKit's MiniBrowser, through Selenium, with Debian's
+# python3): the web build's site (./rimblaze.sh web build) against the native game. Each skips, naming
+# the reason, where the browser, its driver or the site is missing.
 set(RIMBLAZE_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The web build's site, for the browser checks")
 set(RIMBLAZE_BROWSER_DIR ${CMAKE_CURRENT_SOURCE_DIR}/browser)
 set(RIMBLAZE_BROWSER_WORK ${CMAKE_BINARY_DIR}/artifacts/browser)
@@ -19,8 +19,23 @@ add_test(NAME browser_two_players
 add_test(NAME browser_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
 add_test(NAME browser_page_messages
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/page_messages.py ${RIMBLAZE_WEB_SITE})
-set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_two_players
-  browser_name_kept browser_page_messages PROPERTIES
+# Touch in a phone-sized page, landscape and portrait; the page as an installed app, offline included.
+add_test(NAME browser_touch_session
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/touch_session.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+          ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/touch_session)
+add_test(NAME browser_web_app
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/web_app.py ${CMAKE_SOURCE_DIR} ${RIMBLAZE_WEB_SITE}
+          ${RIMBLAZE_BROWSER_WORK}/web_app)
+# The same fast replay and kept name in WebKit, the engine of Safari (MiniBrowser on an Xvfb of its own).
+add_test(NAME browser_webkit_fast_replay
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/fast_replay.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+          ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/webkit_fast_replay)
+add_test(NAME browser_webkit_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
+set_tests_properties(browser_webkit_fast_replay browser_webkit_name_kept PROPERTIES
+  ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=webkit)
+set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_two_players browser_name_kept
+  browser_page_messages browser_touch_session browser_web_app browser_webkit_fast_replay browser_webkit_name_kept
+  PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The live session measures its ticks against the wall clock: nothing else runs beside it.
 set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

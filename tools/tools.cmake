@@ -1,6 +1,6 @@
-# The picture maker draws court.scn and dunk.scn, the icons and the window icon's source with the
-# game's own kernel; the build runs it so the pictures lie beside the game executable, where the game
-# reads them from its working directory.
+# The picture maker draws court.scn and dunk.scn, the icons (the desktop's and the browser version's)
+# and the window icon's source with the game's own kernel; the build runs it so the pictures lie beside
+# the game executable, where the game reads them from its working directory.
 file(GLOB RIMBLAZE_PICTURE_MAKER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picture_maker/*.cpp)
 add_executable(picture_maker ${RIMBLAZE_PICTURE_MAKER_SOURCES})
 target_compile_options(picture_maker PRIVATE ${RIMBLAZE_WARNINGS})
@@ -10,15 +10,20 @@ set(RIMBLAZE_ICON_FILES)
 foreach(size 16 32 48 64 128 256)
   list(APPEND RIMBLAZE_ICON_FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/rimblaze.png)
 endforeach()
+# The browser version's manifest icons.
+set(RIMBLAZE_WEB_ICON_FILES)
+foreach(name icon-192 icon-512 icon-maskable-512)
+  list(APPEND RIMBLAZE_WEB_ICON_FILES ${CMAKE_BINARY_DIR}/web/${name}.png)
+endforeach()
 set(RIMBLAZE_WINDOW_ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn ${RIMBLAZE_ICON_FILES}
-         ${RIMBLAZE_WINDOW_ICON_SOURCE}
+         ${RIMBLAZE_WEB_ICON_FILES} ${RIMBLAZE_WINDOW_ICON_SOURCE}
   COMMAND picture_maker ${CMAKE_BINARY_DIR}
   DEPENDS picture_maker
   COMMENT "Drawing court.scn, dunk.scn and the icons"
   VERBATIM)
 add_custom_target(pictures ALL DEPENDS ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn
-                                       ${RIMBLAZE_ICON_FILES})
+                                       ${RIMBLAZE_ICON_FILES} ${RIMBLAZE_WEB_ICON_FILES})
 # The game program carries the same icon for its window.
 target_sources(rimblaze PRIVATE ${RIMBLAZE_WINDOW_ICON_SOURCE})

@@ -1,6 +1,7 @@
 # Shared by the browser checks: the site served from a throwaway folder on a free local port, and a
-# headless Chromium driven by Selenium with a fresh profile. A missing browser, driver or site skips
-# the check (exit code 77) with the reason.
+# browser driven by Selenium with a fresh profile: headless Chromium, or WebKit (the engine of Safari) in
+# its MiniBrowser on an Xvfb display of its own when RIMBLAZE_BROWSER_ENGINE=webkit. A missing browser,
+# driver or site skips the check (exit code 77) with the reason.
 import contextlib
 import functools
 import http.server
@@ -13,6 +14,9 @@ import threading
 import time
 
 SKIP = 77
+ENGINE = os.environ.get("RIMBLAZE_BROWSER_ENGINE", "chromium")
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+WEBKIT_BROWSERS = ["/usr/lib/%s/webkit2gtk-4.1/MiniBrowser" % arch for arch in ("x86_64-linux-gnu", "aarch64-linux-gnu")]
 
 
 def skip(reason):
@@ -20,10 +24,22 @@ def skip(reason):
     sys.exit(SKIP)
 
 
-def need_browser(site):
-    for tool in ("chromium", "chromedriver"):
-        if shutil.which(tool) is None:
-            skip(tool + " is not installed (apt-get install chromium chromium-driver)")
+def webkit_browser():
+    return next((b for b in WEBKIT_BROWSERS if os.access(b, os.X_OK)), None)
+
+
+def need_browser(site, engines=("chromium", "webkit")):
+    if ENGINE not in engines:
+        skip("this check runs in %s only" % " and ".join(engines))
+    if ENGINE == "webkit":
+        if not os.access(WEBKIT_DRIVER, os.X_OK) or webkit_browser() is None:
+            skip("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
+        if shutil.which("Xvfb") is None:
+            skip("Xvfb is not installed (apt-get install xvfb)")
+    else:
+        for tool in ("chromium", "chromedriver"):
+            if shutil.which(tool) is None:
+                skip(tool + " is not installed (apt-get install chromium chromium-driver)")
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -33,8 +49,16 @@ def need_browser(site):
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    unplugged = False  # set: every request fails, as with no network
+
     def log_message(self, *args):
         pass
+
+    def send_head(self):
+        if _Quiet.unplugged:
+            self.send_error(503, "unplugged")
+            return None
+        return super().send_head()
 
 
 @contextlib.contextmanager
@@ -58,9 +82,77 @@ def served(site, extra_files=None):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def _display_answers(server, number):
+    """Whether the Xvfb just started is still running and takes connections on its display."""
+    import socket
+    time.sleep(0.3)
+    if server.poll() is not None:
+        return False
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect("/tmp/.X11-unix/X" + number)
+            return True
+        except OSError:
+            return False
+
+
+@contextlib.contextmanager
+def xvfb_display(size="1280x1024"):
+    """A display of its own for a browser that needs one: an Xvfb on the first free number. Another X
+    server started at the same moment may take the number from it: then a new one is started."""
+    for _ in range(5):
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+                                  pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 64).decode().strip()
+        os.close(read)
+        if number and _display_answers(server, number):
+            break
+        server.terminate()
+        server.wait()
+    else:
+        raise RuntimeError("Xvfb did not start")
+    try:
+        yield ":" + number
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def webkit(window):
+    """WebKit's MiniBrowser under WebKitWebDriver, on an Xvfb display of its own."""
+    from selenium import webdriver
+    from selenium.webdriver.webkitgtk.options import Options
+
+    with xvfb_display(window.replace(",", "x")) as display:
+        options = Options()
+        options.binary_location = webkit_browser()
+        options.add_argument("--automation")
+        saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = display
+        try:
+            driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+        finally:
+            if saved is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = saved
+        try:
+            yield driver
+        finally:
+            driver.quit()
+
+
 @contextlib.contextmanager
 def browser(profile=None, window="1280,1024"):
-    """A headless Chromium; profile: a folder to keep its storage in (a fresh one by default)."""
+    """A headless Chromium, or WebKit (RIMBLAZE_BROWSER_ENGINE=webkit, which keeps its storage for the
+    session); profile: a folder for Chromium to keep its storage in (a fresh one by default)."""
+    if ENGINE == "webkit":
+        with webkit(window) as driver:
+            yield driver
+        return
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 
@@ -147,3 +239,56 @@ def replay_record(binary, build, work, state):
     if replayed != state["trace"]:
         problems.append("the replay's trace differs from the page's (see %s)" % work)
     return code, replayed, problems
+
+
+def emulate_device(driver, width, height, touch):
+    """Chromium as a phone or tablet (through CDP): a page of width x height, and a touch screen."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+
+def touch(driver, kind, points):
+    """One touch event through CDP: kind touchStart, touchMove or touchEnd; points, the fingers down
+    after it, as (id, x, y) in CSS pixels (those left out of a touchMove are lifted)."""
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                                      for i, x, y in points]})
+
+
+def centre(driver, selector, text=None):
+    """The middle of the first shown element matching selector (and holding exactly text), in CSS pixels."""
+    found = driver.execute_script(
+        "var all = document.querySelectorAll(arguments[0]);"
+        "for (var i = 0; i < all.length; i++) { var e = all[i], r = e.getBoundingClientRect();"
+        "  if (r.width > 0 && (arguments[1] === null || e.textContent === arguments[1]))"
+        "    return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; }"
+        "return null;", selector, text)
+    if found is None:
+        raise LookupError("no %s %r shown on the page" % (selector, text))
+    return found
+
+
+def screen_kind(driver):
+    """Which screen the canvas shows, from its colours: 'over' (the game-over screen, all blue), 'stats'
+    (black with the blue box of "Press <Space>"), 'prompt' ("Play Again ?", yellow on black alone) or
+    'other'."""
+    seen = driver.execute_script(
+        "var c = document.getElementById('screen'); if (!c.width) return null;"
+        "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, sx = c.width / 640,"
+        "    sy = c.height / 480;"
+        "function at(x, y) { var i = (Math.floor(y * sy) * c.width + Math.floor(x * sx)) * 4;"
+        "  return d[i] << 16 | d[i + 1] << 8 | d[i + 2]; }"
+        "var n = {blue: 0, black: 0, yellow: 0, other: 0};"
+        "for (var y = 4; y < 480; y += 8) for (var x = 4; x < 640; x += 8) { var v = at(x, y);"
+        "  n[v === 0xaa ? 'blue' : v === 0 ? 'black' : v === 0xffff55 ? 'yellow' : 'other']++; }"
+        "n.p100 = at(100, 100); n.p444 = at(300, 444); return n;")
+    if seen is None:
+        return "other"
+    if seen["blue"] > 4000:
+        return "over"
+    if seen["p100"] == 0 and seen["p444"] == 0xAA:
+        return "stats"
+    if seen["other"] == 0 and seen["blue"] == 0 and seen["yellow"] > 0:
+        return "prompt"
+    return "other"

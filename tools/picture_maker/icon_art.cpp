@@ -83,3 +83,24 @@ std::vector<std::uint32_t> ScaleIcon(const std::vector<std::uint32_t>& icon, int
   }
   return out;
 }
+
+std::vector<std::uint32_t> MaskableIcon(const std::vector<std::uint32_t>& icon, int size) {
+  // The figure takes the middle half: its corners stay inside the circle of 80 % that every mask keeps.
+  const int inner = size / 2, at = (size - inner) / 2;
+  const std::vector<std::uint32_t> figure = ScaleIcon(icon, inner);
+  const std::uint32_t ground = PaletteRgb(1);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(size * size), 0xFF000000u | ground);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const std::uint32_t px = figure[static_cast<std::size_t>(x + inner * y)];
+      const std::uint32_t alpha = px >> 24;
+      std::uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t over = (px >> shift) & 0xFFu, under = (ground >> shift) & 0xFFu;
+        mixed |= ((over * alpha + under * (255 - alpha) + 127) / 255) << shift;
+      }
+      out[static_cast<std::size_t>(at + x + size * (at + y))] = mixed;
+    }
+  }
+  return out;
+}

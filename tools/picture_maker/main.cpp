@@ -1,6 +1,7 @@
 // The picture maker: run by the build, it draws court.scn and dunk.scn, the icons (icons/SxS/rimblaze.png
-// for every size the desktop asks for) and the window icon's source (generated/window_icon.cpp) into the
-// directory named on its command line, with the kernel working on its own pages (no window).
+// for every size the desktop asks for, web/icon-*.png for the browser version's manifest) and the window
+// icon's source (generated/window_icon.cpp) into the directory named on its command line, with the
+// kernel working on its own pages (no window).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,14 @@ bool WriteIcons(const std::string& dir) {
     if (!WriteArgbPng(path, size, size, ScaleIcon(icon, size).data())) return Fail(path);
   }
   std::error_code ec;
+  // The browser version's icons: 192 and 512 as drawn, and one the phone may cut to any shape.
+  std::filesystem::create_directories(dir + "/web", ec);
+  for (const int size : {192, 512}) {
+    const std::string path = dir + "/web/icon-" + std::to_string(size) + ".png";
+    if (!WriteArgbPng(path, size, size, ScaleIcon(icon, size).data())) return Fail(path);
+  }
+  const std::string maskable = dir + "/web/icon-maskable-512.png";
+  if (!WriteArgbPng(maskable, 512, 512, MaskableIcon(icon, 512).data())) return Fail(maskable);
   std::filesystem::create_directories(dir + "/generated", ec);
   const std::string source = dir + "/generated/window_icon.cpp";
   if (!WriteWindowIconSource(source, icon)) return Fail(source);

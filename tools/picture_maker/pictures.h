@@ -20,5 +20,8 @@ inline constexpr int IconDrawnSize = 64;
 std::vector<std::uint32_t> DrawIcon();
 // The drawn icon at size x size pixels.
 std::vector<std::uint32_t> ScaleIcon(const std::vector<std::uint32_t>& icon, int size);
+// The drawn icon on an opaque square of size x size (the court's blue), within the middle half of it,
+// where a launcher that cuts icons to a circle or any other shape still shows all of it.
+std::vector<std::uint32_t> MaskableIcon(const std::vector<std::uint32_t>& icon, int size);
 // Writes the icon as the source of the window's icon (host/window_icon.h); false when it cannot.
 bool WriteWindowIconSource(const std::string& path, const std::vector<std::uint32_t>& icon);

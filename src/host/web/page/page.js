@@ -1,6 +1,7 @@
 // The page's side of the browser build: reads the options from the address, draws the screen into the
-// canvas, turns the key events into the game's keys, sounds the speaker through Web Audio, keeps the
-// canvas scaled by whole numbers, and publishes how the program ended in window.rimblaze.
+// canvas (sized by screen_fill.js), turns the key events into the game's keys, sounds the speaker through
+// Web Audio, publishes how the program ended in window.rimblaze and shows the end panel, whose "Play
+// again" starts a new session in the same page. Touch controls (touch.js) enter through window.rimblazeInput.
 'use strict';
 (function() {
   var query = new URLSearchParams(location.search);
@@ -8,30 +9,26 @@
   var twoPlayers = query.get('players') === '2';
   var canvas = document.getElementById('screen');
   var stage = document.getElementById('stage');
-  // desynchronized: the canvas goes to the screen without waiting on the page's other layers, which
-  // halves what each changed frame costs the browser.
-  var ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
-  var state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: '',
-                                  audio: null, tones: 0};  // the sound's state and the tones it sounded
-
-  // --- The screen: 640 pixels wide, shown at 4:3 whatever the mode's height, scaled by whole numbers
-  // (?scale=N: at most N times; ?scale=fill: as large as the page allows).
-  var pageScale = {most: Infinity, fill: false};
-  function layout() {
-    var ratio = window.devicePixelRatio || 1;
-    var roomW = stage.clientWidth * ratio, roomH = stage.clientHeight * ratio;
-    var scale = Math.min(Math.floor(Math.min(roomW / 640, roomH / 480)), pageScale.most);
-    var w, h;
-    if (scale >= 1 && !pageScale.fill) {
-      w = 640 * scale; h = 480 * scale;
-    } else {  // smaller than the screen itself: fit, keeping the shape
-      w = Math.min(roomW, roomH * 4 / 3); h = w * 3 / 4;
-    }
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (h / ratio) + 'px';
+  var screen = window.RimBlazeScreen(canvas, stage);
+  var state;  // window.rimblaze: what the session did, made afresh for each one
+  function freshState() {
+    state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: '',
+                               audio: null, tones: 0,  // the sound's state and the tones it sounded
+                               presses: 0};            // the keys pressed by the player, of every kind
   }
+  freshState();
+
+  // --- The screen: as large as the page allows (screen_fill.js), or sharp whole numbers, the page's choice.
+  function layout() { screen.layout(); }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  var sharp = document.getElementById('sharp');
+  sharp.checked = screen.isSharp();
+  sharp.addEventListener('change', function() {
+    screen.setSharp(sharp.checked);
+    sharp.blur();  // the keys belong to the game again
+    canvas.focus();
+  });
   layout();
 
   var picture = null, pictureBuffer = null, picturePtr = 0, pictureHeight = 0;
@@ -41,12 +38,11 @@
       picture = new ImageData(new Uint8ClampedArray(buffer, ptr, 640 * height * 4), 640, height);
       pictureBuffer = buffer; picturePtr = ptr; pictureHeight = height;
     }
-    ctx.putImageData(picture, 0, 0, x, y, w, h);
+    screen.draw(picture, x, y, w, h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();  // since the page was asked for
   }
   function resize(height) {
-    canvas.width = 640;
-    canvas.height = height;
+    screen.resize(height);
     picture = null;
   }
 
@@ -77,8 +73,8 @@
     location.search = next.toString();
   });
   if (twoPlayers) {
-    document.querySelectorAll('#bar .one').forEach(function(e) { e.hidden = true; });
-    document.querySelectorAll('#bar .two').forEach(function(e) { e.hidden = false; });
+    document.querySelectorAll('.one').forEach(function(e) { e.hidden = true; });
+    document.querySelectorAll('.two').forEach(function(e) { e.hidden = false; });
     // Either Ctrl held with W closes the tab before the page hears of it: while two play, the browser
     // asks first.
     window.addEventListener('beforeunload', function(e) {
@@ -139,7 +135,7 @@
 
   // --- Keys: each physical key once down and once up; the browser's own repeats are left out, since
   // the game repeats a held key on its own clock.
-  var queue = [], held = new Map(), running = true;
+  var queue = [], held = new Map(), running = false;
   // Whether the page has the keyboard, by its own focus and blur events (and any key it is given):
   // document.hasFocus() says false in some headless and embedded browsers even for the page in front.
   var keyboardFocus = true;
@@ -169,6 +165,7 @@
     }
     if (e.repeat || held.has(e.code) || e.code === '') return;
     held.set(e.code, true);
+    state.presses++;
     queue.push({kind: 1, code: e.code, numLock: e.getModifierState('NumLock')});
     var ch = typedChar(e);
     if (ch !== 0) queue.push({kind: 3, ch: ch});
@@ -237,6 +234,7 @@
       padHeld[i] = isDown;
       if (isDown) {
         startAudio();
+        state.presses++;
         queue.push({kind: 1, code: k[0], numLock: false});
         if (k[1] !== 0) queue.push({kind: 3, ch: k[1]});
       } else {
@@ -261,116 +259,178 @@
   document.addEventListener('visibilitychange', function() { if (document.hidden) releaseAll(); });
   canvas.addEventListener('pointerdown', function() { startAudio(); canvas.focus(); });
 
-  // --- How the program ended: published, shown, and offered as downloads.
+  // --- Other controls (the touch screen's) enter as the keys they stand for, as the gamepad does: code is
+  // a KeyboardEvent.code, ch the character the key types on a US keyboard (0 for none).
+  window.rimblazeInput = {
+    press: function(code, ch) {
+      if (!running) return;
+      startAudio();
+      state.presses++;
+      queue.push({kind: 1, code: code, numLock: false});
+      if (ch) queue.push({kind: 3, ch: ch});
+    },
+    release: function(code) {
+      if (running) queue.push({kind: 2, code: code});
+    },
+    running: function() { return running; },
+  };
+
+  // --- How the program ended: published, and shown in the end panel in place of the picture, with the
+  // replay files offered as downloads.
+  var ended = document.getElementById('ended'), downloads = document.getElementById('downloads');
   function offer(name, blob) {
     var a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name.replace(/^.*\//, '');
     a.textContent = a.download;
-    document.getElementById('downloads').appendChild(a);
+    downloads.appendChild(a);
   }
   function finish(code, trace) {
     running = false;
+    releaseAll();
+    queue.length = 0;
     speaker(0);
     state.code = code;
     state.trace = trace;
-    state.done = true;
     document.getElementById('output').textContent = state.output;
-    document.getElementById('ended').style.display = 'block';
+    stage.hidden = true;
+    ended.hidden = false;
+    document.documentElement.classList.add('ended');
+    document.documentElement.classList.remove('playing');
     if (trace !== null) offer('trace.txt', new Blob([trace], {type: 'text/plain'}));
     if (state.record) offer('record.script', new Blob([state.record], {type: 'text/plain'}));
+    var seed = /--seed (\d+)/.exec(state.record || '');
+    document.getElementById('seed').textContent = seed ? seed[1] : 'N';
     state.shots.forEach(function(s) {
-      fetch(s.png).then(function(r) { return r.blob(); }).then(function(b) { offer(s.file, b); });
+      var bytes = atob(s.png.split(',')[1]), png = new Uint8Array(bytes.length);
+      for (var i = 0; i < bytes.length; i++) png[i] = bytes.charCodeAt(i);
+      offer(s.file, new Blob([png], {type: 'image/png'}));
     });
+    document.getElementById('files-what').hidden = downloads.childNodes.length === 0;
+    state.done = true;
+    document.getElementById('again').focus();
   }
+  // A new session with the same options, in this page: the program is loaded afresh (from the browser's
+  // cache) over a new Module; the name it kept is read back from the browser's storage as at a reload.
+  document.getElementById('again').addEventListener('click', function() {
+    if (window.rimblazeApp && window.rimblazeApp.updated()) {
+      location.reload();  // a new build came meanwhile: its page, not this one, plays the next session
+      return;
+    }
+    Array.prototype.forEach.call(downloads.querySelectorAll('a'), function(a) { URL.revokeObjectURL(a.href); });
+    downloads.textContent = '';
+    ended.hidden = true;
+    stage.hidden = false;
+    document.documentElement.classList.remove('ended');
+    freshState();
+    layout();
+    startSession();
+  });
 
-  window.Module = {
-    arguments: [],
-    page: {
-      nextKey: function() {
-        if (queue.length === 0) pollPads(false);
-        return queue.shift();
-      },
-      resize: resize,
-      draw: draw,
-      shot: function(file) { state.shots.push({file: file, png: canvas.toDataURL('image/png')}); },
-      speaker: speaker,
-      timing: function(gameMs, wallMs) {
-        // The last few minutes are enough for the checks and the bench; memory stays flat.
-        if (state.timing.length >= 20000) state.timing.splice(0, 10000);
-        state.timing.push([gameMs, wallMs]);
-      },
-      record: function(text) { state.record = text; },
-      finish: finish,
-    },
-    print: function(line) { state.output += line + '\n'; console.log(line); },
-    printErr: function(line) { state.output += line + '\n'; console.warn(line); },
-    preRun: [],
-  };
-
-  // --- The options from the address, as on the command line; a bad one is told in the page's own words.
   var SCRIPT_WAIT_S = 10;  // a script server that never answers is given up after this long
   function refuse(line) {
     state.output = 'rimblaze: ' + line + '\n';
     finish(2, null);
   }
-  var args = Module.arguments;
-  var bad = null;
-  if (headless) args.push('--headless');
-  if (query.has('seed')) {
-    var seed = query.get('seed');
-    if (!/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295) {
-      bad = '?seed= needs a number 0 to 4294967295, not "' + seed + '"';
+
+  // --- A session: the program loaded over a new Module with the options from the address.
+  function startSession() {
+    picture = null;
+    running = true;
+    document.documentElement.classList.add('playing');
+    window.Module = {
+      arguments: [],
+      page: {
+        nextKey: function() {
+          if (queue.length === 0) pollPads(false);
+          return queue.shift();
+        },
+        resize: resize,
+        draw: draw,
+        shot: function(file) { state.shots.push({file: file, png: screen.capture()}); },
+        speaker: speaker,
+        timing: function(gameMs, wallMs) {
+          // The last few minutes are enough for the checks and the bench; memory stays flat.
+          if (state.timing.length >= 20000) state.timing.splice(0, 10000);
+          state.timing.push([gameMs, wallMs]);
+        },
+        record: function(text) { state.record = text; },
+        finish: finish,
+      },
+      print: function(line) { state.output += line + '\n'; console.log(line); },
+      printErr: function(line) { state.output += line + '\n'; console.warn(line); },
+      preRun: [],
+    };
+
+    // --- The options from the address, as on the command line; a bad one is told in the page's own words.
+    var args = Module.arguments;
+    var bad = null;
+    if (headless) args.push('--headless');
+    if (query.has('seed')) {
+      var seed = query.get('seed');
+      if (!/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295) {
+        bad = '?seed= needs a number 0 to 4294967295, not "' + seed + '"';
+      }
+      args.push('--seed', seed);
     }
-    args.push('--seed', seed);
-  }
-  if (query.has('scale')) {
-    var scale = query.get('scale');
-    if (scale === 'fill') {
-      pageScale.fill = true;
-    } else if (/^[0-9]{1,2}$/.test(scale) && Number(scale) >= 1 && Number(scale) <= 16) {
-      pageScale.most = Number(scale);
-    } else {
-      bad = '?scale= needs a number 1 to 16 or fill, not "' + scale + '"';
+    if (query.has('scale')) {
+      // For this visit, over the page's own choice: sharp at most N times, or the fill.
+      var scale = query.get('scale');
+      if (scale === 'fill') {
+        screen.setScale(Infinity, true);
+      } else if (/^[0-9]{1,2}$/.test(scale) && Number(scale) >= 1 && Number(scale) <= 16) {
+        screen.setScale(Number(scale), false);
+      } else {
+        bad = '?scale= needs a number 1 to 16 or fill, not "' + scale + '"';
+      }
     }
-    layout();
-  }
-  if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
-  if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
-  if (query.has('players') && query.get('players') !== '1' && query.get('players') !== '2') {
-    bad = '?players= takes 1 or 2, not "' + query.get('players') + '"';
-  }
-  if (twoPlayers) args.push('--players', '2');
-  function load() {
-    var s = document.createElement('script');
-    s.src = 'rimblaze.js';
-    document.body.appendChild(s);
-  }
-  if (bad !== null) {
-    refuse(bad);
-  } else if (query.has('script')) {
-    var address = query.get('script');
-    var abort = window.AbortController ? new AbortController() : null;
-    var waited = setTimeout(function() { if (abort) abort.abort(); }, SCRIPT_WAIT_S * 1000);
-    fetch(address, abort ? {signal: abort.signal} : {}).then(function(r) {
-      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-      return r.text();
-    }).then(function(text) {
-      clearTimeout(waited);
-      Module.preRun.push(function() {
-        Module.FS.writeFile('/script.txt', text);
-        // The game's messages name the script by the address it was given, not the file it was put in.
-        ENV.RIMBLAZE_SCRIPT_NAME = address;
+    if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
+    if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
+    if (query.has('players') && query.get('players') !== '1' && query.get('players') !== '2') {
+      bad = '?players= takes 1 or 2, not "' + query.get('players') + '"';
+    }
+    if (twoPlayers) args.push('--players', '2');
+    function load() {
+      var old = document.getElementById('program');
+      if (old) {
+        old.remove();  // the last session's, which has ended
+        // The program's script declares its state with top-level vars, and a var declared again without a
+        // value keeps the last one: its guard against running twice is cleared, and its table lookup.
+        window.calledRun = undefined;
+        window.functionsInTableMap = undefined;
+      }
+      var s = document.createElement('script');
+      s.id = 'program';
+      s.src = 'rimblaze.js';
+      document.body.appendChild(s);
+    }
+    if (bad !== null) {
+      refuse(bad);
+    } else if (query.has('script')) {
+      var address = query.get('script');
+      var abort = window.AbortController ? new AbortController() : null;
+      var waited = setTimeout(function() { if (abort) abort.abort(); }, SCRIPT_WAIT_S * 1000);
+      fetch(address, abort ? {signal: abort.signal} : {}).then(function(r) {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      }).then(function(text) {
+        clearTimeout(waited);
+        Module.preRun.push(function() {
+          Module.FS.writeFile('/script.txt', text);
+          // The game's messages name the script by the address it was given, not the file it was put in.
+          ENV.RIMBLAZE_SCRIPT_NAME = address;
+        });
+        args.push('--script', '/script.txt');
+        load();
+      }).catch(function(err) {
+        clearTimeout(waited);
+        var why = err.name === 'AbortError' ? 'no answer in ' + SCRIPT_WAIT_S + ' s' : err.message;
+        refuse('cannot read script ' + address + ': ' + why);
       });
-      args.push('--script', '/script.txt');
+    } else {
       load();
-    }).catch(function(err) {
-      clearTimeout(waited);
-      var why = err.name === 'AbortError' ? 'no answer in ' + SCRIPT_WAIT_S + ' s' : err.message;
-      refuse('cannot read script ' + address + ': ' + why);
-    });
-  } else {
-    load();
+    }
+    canvas.focus();
   }
-  canvas.focus();
+  startSession();
 })();
