@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../tests/test_match_hosts.h"
+#include "support/test_match_hosts.h"
 
 namespace {
 void BM_MatchTo21(benchmark::State& state) {

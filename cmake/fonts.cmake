@@ -32,5 +32,4 @@ add_custom_command(
   COMMENT "Converting the fonts into generated/font_data.cpp"
   VERBATIM)
 add_custom_target(rimblaze_fonts DEPENDS ${RIMBLAZE_FONT_SOURCE})
-set(RIMBLAZE_GENERATED_SOURCES ${RIMBLAZE_FONT_SOURCE})
 set(RIMBLAZE_FONT_TARGETS rimblaze_fonts)

@@ -4,7 +4,6 @@
 include(GNUInstallDirs)
 
 set(RIMBLAZE_APP_ID org.example.RimBlaze)
-set(RIMBLAZE_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS rimblaze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn

@@ -15,17 +15,18 @@ foreach(file ${RIMBLAZE_WEB_FONTS} ${RIMBLAZE_WEB_PICTURES})
   endif()
 endforeach()
 
-file(GLOB_RECURSE RIMBLAZE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-# What only a native program has: the window, the headless host with its PNG capture, the native entry.
-list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/host/(sdl|headless)/.*")
-list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/host/png_capture\\.cpp$")
-list(FILTER RIMBLAZE_WEB_SOURCES EXCLUDE REGEX ".*/src/shell/(main|native_program)\\.cpp$")
+# The layers the browser needs (src/CMakeLists.txt, which leaves out the window, the headless host, the
+# PNG capture and the native entry), with the native build's font source; every layer unwinds by
+# exceptions, as natively.
+add_compile_options(-O2 -fexceptions)
+set(RIMBLAZE_FONT_SOURCE ${RIMBLAZE_WEB_FONTS})
+add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
 
 set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
 set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
-add_executable(rimblaze_web ${RIMBLAZE_WEB_SOURCES} ${RIMBLAZE_WEB_FONTS})
-target_include_directories(rimblaze_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS} -O2 -fexceptions)
+add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp)
+target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS})
+target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web)
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
 # stop and the end of a script unwind as exceptions, as natively.
 target_link_options(rimblaze_web PRIVATE

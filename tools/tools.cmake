@@ -1,13 +1,20 @@
 # The picture maker draws court.scn and dunk.scn, the icons (the desktop's and the browser version's)
 # and the window icon's source with the game's own kernel; the build runs it so the pictures lie beside
 # the game executable, where the game reads them from its working directory.
-file(GLOB RIMBLAZE_PICTURE_MAKER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picture_maker/*.cpp)
-add_executable(picture_maker ${RIMBLAZE_PICTURE_MAKER_SOURCES})
+# It draws with the game's kernel and sprites and writes PNGs: no window, no SDL, no Xlib.
+set(RIMBLAZE_PICTURE_MAKER_DIR ${CMAKE_SOURCE_DIR}/tools/picture_maker)
+add_executable(picture_maker
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/brush.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/court_art.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/dunk_art.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/icon_art.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/icon_source.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/main.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/picture_file.cpp)
 target_compile_options(picture_maker PRIVATE ${RIMBLAZE_WARNINGS})
-target_link_libraries(picture_maker PRIVATE rimblaze_core)
+list(JOIN RIMBLAZE_ICON_SIZES "," RIMBLAZE_ICON_SIZE_LIST)
+target_compile_definitions(picture_maker PRIVATE RIMBLAZE_ICON_SIZES=${RIMBLAZE_ICON_SIZE_LIST})
+target_link_libraries(picture_maker PRIVATE rimblaze_game rimblaze_capture)
 
 set(RIMBLAZE_ICON_FILES)
-foreach(size 16 32 48 64 128 256)
+foreach(size ${RIMBLAZE_ICON_SIZES})
   list(APPEND RIMBLAZE_ICON_FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/rimblaze.png)
 endforeach()
 # The browser version's manifest icons.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "machine/numbers.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 

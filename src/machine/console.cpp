@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "machine/clock.h"
+#include "machine/pc_keys.h"
 
 namespace {
 int consoleWriteError = 0;  // the first failed write to standard output
@@ -34,11 +35,8 @@ bool IsModifier(std::uint8_t code) {
 
 // Keys whose character comes as a typed-character event from the host's layout.
 bool TypesItsOwnCharacter(std::uint8_t code, bool extended) {
-  if (extended) return code == 0x35;  // keypad slash
-  if ((code >= 0x02 && code <= 0x0D) || (code >= 0x10 && code <= 0x1B) || (code >= 0x1E && code <= 0x29) ||
-      (code >= 0x2B && code <= 0x35) || code == 0x37 || code == 0x39 || code == 0x4A || code == 0x4E)
-    return true;
-  return numLock && code >= 0x47 && code <= 0x53;  // the keypad types digits with Num Lock on
+  if (const PcKey* key = FindPcKey(code, extended); key != nullptr && key->Plain() != 0) return true;
+  return !extended && numLock && code >= 0x47 && code <= 0x53;  // the keypad types digits with Num Lock on
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // primitives, image capture and paste, and the bitmap and stroked fonts.
 // Game code draws only through these calls; the host shows the visible page.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -128,5 +129,8 @@ std::uint8_t BkColor();  // the colour shown for pixel value 0
 // A count that moves whenever a page, the page shown or the background colour may have changed.
 std::uint32_t PageChangeCount();
 std::uint32_t PaletteRgb(int colour);  // 0x00RRGGBB of the default sixteen-colour palette
+// The colour each pixel value of the visible page shows, 0xAARRGGBB: the palette, with value 0 showing
+// the background colour. What every host shows and the capture writes; asked for at each showing.
+std::array<std::uint32_t, 16> ShownColours();
 // Converts the visible page to 0xAARRGGBB pixels (ScreenWidth * ScreenHeight of them) through the palette.
 void VisiblePageToArgb(std::uint32_t* out);

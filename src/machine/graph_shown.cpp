@@ -10,8 +10,8 @@ namespace {
 constexpr std::array<std::uint32_t, 16> DefaultPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+}  // namespace
 
-// The colour each pixel value shows: the palette, with value 0 showing the background colour.
 std::array<std::uint32_t, 16> ShownColours() {
   std::array<std::uint32_t, 16> shown{};
   for (int i = 0; i < 16; ++i)
@@ -19,7 +19,6 @@ std::array<std::uint32_t, 16> ShownColours() {
   shown[0] = 0xFF000000u | DefaultPalette[BkColor() & 15];
   return shown;
 }
-}  // namespace
 
 std::uint32_t PaletteRgb(int colour) { return DefaultPalette[static_cast<std::size_t>(colour & 15)]; }
 

@@ -9,8 +9,8 @@
 #include "machine/numbers.h"
 #include "machine/sound.h"
 #include "play/cpu.h"
-#include "shell/match_state.h"
-#include "shell/trace.h"
+#include "state/match_state.h"
+#include "state/trace.h"
 
 namespace {
 // The frame a player's pose selects; a pose not yet set by a turn shows the back view

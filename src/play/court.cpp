@@ -9,7 +9,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/sound.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 // The tune is two phrases that differ only in their last note, one a line.
 // clang-format off

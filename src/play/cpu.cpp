@@ -11,7 +11,7 @@
 #include "machine/random.h"
 #include "play/court_geometry.h"
 #include "play/shot.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 void CpuTurn() {
   auto& m = MatchState;

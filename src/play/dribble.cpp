@@ -4,7 +4,7 @@
 #include "gfx/sprites.h"
 #include "machine/clock.h"
 #include "machine/numbers.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 void DribbleBall(std::int16_t& x, std::int16_t& y) {
   auto& m = MatchState;

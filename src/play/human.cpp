@@ -10,7 +10,7 @@
 #include "machine/random.h"
 #include "play/court_geometry.h"
 #include "play/shot.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 // A player's five keys as they stood when his turn began, so that a key changing during the turn

@@ -15,8 +15,8 @@
 #include "play/court_geometry.h"
 #include "play/cpu.h"
 #include "play/shot.h"
-#include "shell/match_state.h"
-#include "shell/trace.h"
+#include "state/match_state.h"
+#include "state/trace.h"
 
 namespace {
 // A made basket: the ball through the net, "Three!" for three points, the sound, the new score.

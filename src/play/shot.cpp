@@ -9,7 +9,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "play/outcome.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 FlightResult lastFlight{0, 0, 0};

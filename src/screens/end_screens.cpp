@@ -7,7 +7,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/sound.h"
-#include "shell/match_state.h"
+#include "state/match_state.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "screens/title_parts.h"
-#include "shell/match_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "machine/us_layout.h"
+#include "machine/pc_keys.h"
 
 namespace {
 std::size_t KeyIndex(std::uint8_t code, bool extended) {
@@ -75,7 +75,8 @@ void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUs
     if (!typesUsChar) return;
     // A printable key types its US-layout character, shifted while a Shift key is held; Caps Lock
     // shifts the letters (and Shift then unshifts them); with Num Lock on the keypad types digits.
-    char ch = extended ? (code == 0x35 ? '/' : '\0') : UsLayoutChar(code, leftShift_ || rightShift_);
+    const PcKey* pcKey = FindPcKey(code, extended);
+    char ch = pcKey == nullptr ? '\0' : leftShift_ || rightShift_ ? pcKey->Shifted() : pcKey->Plain();
     if (capsLock_ && ch >= 'a' && ch <= 'z')
       ch = static_cast<char>(ch - 'a' + 'A');
     else if (capsLock_ && ch >= 'A' && ch <= 'Z')

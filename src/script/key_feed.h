@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "script/headless_script.h"
+#include "script/key_event.h"
 #include "script/typematic.h"
 
 class KeyFeed {

@@ -15,8 +15,8 @@
 #include "play/human.h"
 #include "screens/end_screens.h"
 #include "screens/title.h"
-#include "shell/match_state.h"
-#include "shell/trace.h"
+#include "state/match_state.h"
+#include "state/trace.h"
 
 namespace {
 // On any way out (a run-time stop, a closed window) graphics mode is left before the hooks go.

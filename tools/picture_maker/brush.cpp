@@ -6,7 +6,6 @@
 
 #include "machine/graph.h"
 #include "machine/numbers.h"
-#include "shell/match_state.h"
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   SetFillStyle(SolidFill, I16(colour));

@@ -10,7 +10,6 @@
 #include "machine/numbers.h"
 #include "pictures.h"
 #include "play/court_geometry.h"
-#include "shell/match_state.h"
 
 namespace {
 

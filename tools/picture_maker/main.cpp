@@ -11,7 +11,8 @@
 #include "pictures.h"
 
 namespace {
-constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+// The sizes the desktop asks for, from the build (RIMBLAZE_ICON_SIZES in CMakeLists.txt).
+constexpr int IconSizes[] = {RIMBLAZE_ICON_SIZES};
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "picture maker: cannot write %s\n", what.c_str());

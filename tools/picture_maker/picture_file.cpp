@@ -6,7 +6,6 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "pictures.h"
-#include "shell/match_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "host/png_capture.h"
 #include "host/wav_writer.h"
 #include "machine/graph.h"
-#include "script/headless_script.h"
 #include "script/key_feed.h"
+#include "script/script_reader.h"
 
 namespace {
 class HeadlessHost final : public Host {

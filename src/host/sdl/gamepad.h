@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/headless_script.h"
+#include "script/key_event.h"
 
 // The keys a pad can stand for.
 // The first four are the directions, in the order of StickArrows' bits, and so are the second player's four.

@@ -29,8 +29,9 @@
 #include "machine/graph.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
-#include "script/headless_script.h"
 #include "script/key_feed.h"
+#include "script/recorder.h"
+#include "script/script_reader.h"
 
 namespace {
 constexpr std::int64_t FullscreenSettleNs = 1'000'000'000;  // a window's own resizes around fullscreen
@@ -63,8 +64,7 @@ class SdlHost final : public Host {
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
-      record_.Write("# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
-                    (options.twoPlayers ? " --players 2" : "") + " --script FILE\n");
+      recorder_.Start(options.recordSeed, options.twoPlayers);
     }
     wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
@@ -149,15 +149,7 @@ class SdlHost final : public Host {
       // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
       // hears the key once, so the keypad types as the player sees it and a record replays so.
       numLockTold_ = true;
-      if ((SDL_GetModState() & KMOD_NUM) != 0) {
-        ScriptEvent lock;
-        lock.code = 0x45;
-        lock.typesUsChar = false;
-        lock.kind = ScriptEvent::Kind::Press;
-        live_.push_back(lock);
-        lock.kind = ScriptEvent::Kind::Release;
-        live_.push_back(lock);
-      }
+      TellNumLock((SDL_GetModState() & KMOD_NUM) != 0, 0, live_);
     }
     waiter_.Open(window_);
     pads_.Open(options_.twoPlayers);
@@ -220,7 +212,7 @@ class SdlHost final : public Host {
     for (ScriptEvent& event : live_) {
       // Stamped with the game time it arrived at; not before the last step, which is past.
       event.ms = std::clamp(event.ms, takenMs_ + 1, nowMs);
-      Record(event);
+      recorder_.Add(event);
       feed_.AddLive(event);
     }
     live_.clear();
@@ -235,7 +227,7 @@ class SdlHost final : public Host {
     if (QuitSignalled()) quitPending_ = true;
     if (quitPending_ && !quit_) {
       quit_ = true;
-      record_.Write(std::to_string(nowMs) + " quit\n");
+      recorder_.Quit(nowMs);
     }
   }
 
@@ -251,10 +243,7 @@ class SdlHost final : public Host {
     if (finished_) return;
     finished_ = true;
     speaker_.SetNow(0.0);
-    // A game that ended by itself ("n" at the prompt) did so before its next clock step: the
-    // record closes just after, so that its replay also runs to the end instead of stopping at
-    // the last key.
-    if (!quit_) record_.Write(std::to_string(nowMs + 1) + " quit\n");
+    recorder_.End(nowMs);
     record_.Close();
     wav_.Close(nowMs);
   }
@@ -348,20 +337,6 @@ class SdlHost final : public Host {
     pacer_.Restart();
   }
 
-  void Record(const ScriptEvent& event) {
-    if (!record_.IsOpen()) return;
-    if (event.kind == ScriptEvent::Kind::Char) {
-      // What the console received: replayed as it is, whatever layout made it.
-      record_.Write(std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n");
-      return;
-    }
-    if (event.kind != ScriptEvent::Kind::Press && event.kind != ScriptEvent::Kind::Release) return;
-    const std::string name = ScriptKeyName(event.code, event.extended);
-    if (name.empty()) return;
-    record_.Write(std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name +
-                  "\n");
-  }
-
   // Reads the pads (and, while none is open, looks for one plugged in) and sets the time of the next look.
   void ReadPads() {
     const std::int64_t now = MonotonicNs();
@@ -434,10 +409,7 @@ class SdlHost final : public Host {
     // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
     if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
     lookedAtChange_ = PageChangeCount();
-    std::array<std::uint32_t, 16> colours{};
-    for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = 0xFF000000u | PaletteRgb(i);
-    colours[0] = 0xFF000000u | PaletteRgb(BkColor());
-    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), colours, dirty_);
+    presenter_.Show(PagePixels(VisualPage()), ScreenHeight(), ShownColours(), dirty_);
     dirty_ = false;
   }
 
@@ -445,6 +417,7 @@ class SdlHost final : public Host {
   KeyFeed feed_;
   std::vector<ScriptEvent> live_;
   OutputFile record_;
+  Recorder recorder_{[this](const std::string& line) { record_.Write(line); }};
   WavWriter wav_;
   RealPacer pacer_;
   SdlSpeaker speaker_;

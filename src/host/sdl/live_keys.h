@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "script/headless_script.h"
+#include "script/key_event.h"
 
 class LiveKeys {
  public:

@@ -5,7 +5,7 @@
 
 #include "machine/numbers.h"
 #include "machine/printable.h"
-#include "script/headless_script.h"
+#include "script/script_reader.h"
 
 namespace {
 int ButtonByName(const std::string& name) {

@@ -13,8 +13,9 @@
 #include "host/web/page_changes.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
-#include "script/headless_script.h"
 #include "script/key_feed.h"
+#include "script/recorder.h"
+#include "script/script_reader.h"
 
 namespace {
 constexpr double FrameMs = 1000.0 / 60.0;  // the canvas is looked at no more often than the display shows it
@@ -27,8 +28,7 @@ class WebHost final : public Host {
  public:
   explicit WebHost(const WebOptions& options)
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
-    record_ = "# a recorded session: replay with --headless --seed " + std::to_string(options.recordSeed) +
-              (options.twoPlayers ? " --players 2" : "") + " --script FILE\n";
+    recorder_.Start(options.recordSeed, options.twoPlayers);
   }
 
   bool OpenDisplay(int) override {
@@ -87,7 +87,7 @@ class WebHost final : public Host {
     if (feed_.ScriptDone()) quitPending_ = true;  // a script that runs out ends the game
     if (quitPending_ && !quit_) {
       quit_ = true;
-      record_ += std::to_string(nowMs) + " quit\n";
+      recorder_.Quit(nowMs);
     }
   }
 
@@ -103,9 +103,7 @@ class WebHost final : public Host {
     finished_ = true;
     if (!options_.headless) rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    // As in the window: a game that ended by itself closes its record just after, so that the replay
-    // also runs to the end.
-    if (!quit_) record_ += std::to_string(nowMs + 1) + " quit\n";
+    recorder_.End(nowMs);
     rimblaze_page_record(record_.c_str());
   }
 
@@ -139,17 +137,10 @@ class WebHost final : public Host {
         const DomKey key = Set1KeyOfDomCode(code.data());
         if (key.code == 0) continue;
         if (kind == 1 && !numLockTold_) {
-          // The console starts with Num Lock off, as the machine does; when the keyboard's is on, it
-          // hears the key once, so the keypad types as the player sees it and the record replays so.
-          numLockTold_ = true;
-          if (extra != 0) {
-            ScriptEvent lock = event;
-            lock.code = 0x45;
-            lock.kind = ScriptEvent::Kind::Press;
-            Live(lock);
-            lock.kind = ScriptEvent::Kind::Release;
-            Live(lock);
-          }
+          numLockTold_ = true;  // the page says at the first key whether the keyboard's Num Lock is on
+          std::vector<ScriptEvent> lock;
+          TellNumLock(extra != 0, nowMs, lock);
+          for (const ScriptEvent& e : lock) Live(e);
         }
         event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
@@ -160,20 +151,8 @@ class WebHost final : public Host {
   }
 
   void Live(const ScriptEvent& event) {
-    Record(event);
+    recorder_.Add(event);
     feed_.AddLive(event);
-  }
-
-  void Record(const ScriptEvent& event) {
-    if (event.kind == ScriptEvent::Kind::Char) {
-      // What the console received: replayed as it is, whatever layout made it.
-      record_ += std::to_string(event.ms) + " char " + std::to_string(static_cast<unsigned>(event.ch)) + "\n";
-      return;
-    }
-    const std::string name = ScriptKeyName(event.code, event.extended);
-    if (name.empty()) return;
-    record_ +=
-        std::to_string(event.ms) + (event.kind == ScriptEvent::Kind::Press ? " press " : " release ") + name + "\n";
   }
 
   // Draws the parts of the visible page that changed since they were last drawn.
@@ -186,12 +165,9 @@ class WebHost final : public Host {
     }
     const std::vector<PageRect> rects = changes_.Take(PagePixels(VisualPage()), height, BkColor());
     if (rects.empty()) return;
-    std::array<std::uint32_t, 16> shown{};  // each pixel value as RGBA bytes in memory order
-    for (int i = 0; i < 16; ++i) {
-      const std::uint32_t rgb = PaletteRgb(i == 0 ? BkColor() : i);
-      shown[static_cast<std::size_t>(i)] =
-          0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-    }
+    std::array<std::uint32_t, 16> shown = ShownColours();  // each pixel value as RGBA bytes in memory order
+    for (std::uint32_t& argb : shown)
+      argb = 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
     rgba_.resize(static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(height));
     const std::uint8_t* page = PagePixels(VisualPage());
     for (const PageRect& r : rects) {
@@ -211,6 +187,7 @@ class WebHost final : public Host {
   PageChanges changes_;
   std::vector<std::uint32_t> rgba_;
   std::string record_;
+  Recorder recorder_{[this](const std::string& line) { record_ += line; }};
   int shownHeight_ = 0;
   double hz_ = 0.0;
   bool anchored_ = false;

@@ -1,0 +1,290 @@
+// The command line: options for the window, scripted and recorded runs, traces and tests.
+#include "program/command_line.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/files.h"
+#include "machine/graph.h"
+#include "machine/numbers.h"
+#include "machine/output_file.h"
+#include "machine/printable.h"
+#include "machine/random.h"
+#include "machine/runtime.h"
+#include "program/own_files.h"
+#include "script/script_reader.h"
+#include "shell/game.h"
+#include "state/match_state.h"
+#include "state/trace.h"
+
+std::string ReadScript(const std::string& path, const std::string& shownName) {
+  const std::string& name = shownName.empty() ? path : shownName;
+  std::string text;
+  bool opened = false;
+  if (ReadWholeFile(path, text, opened, LongestScript + 1) != 0)
+    throw CommandLineError("cannot read script " + PrintablePath(name));
+  if (text.size() > LongestScript)
+    throw CommandLineError("script " + PrintablePath(name) + " is longer than " + std::to_string(LongestScript >> 20) +
+                           " MB");
+  return text;
+}
+
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
+                               const std::string& scriptName) {
+  std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
+  // Each output is also kept from every other: two of them in one file would write over each other.
+  for (const auto& [path, what] :
+       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
+    RefuseOwnFile(path, what, guarded);
+    if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
+  }
+  // A script may take its shots into one file again and again, but never into any file above.
+  for (const ScriptEvent& event : ParseScript(scriptText, scriptName.empty() ? cl.scriptPath : scriptName))
+    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", guarded);
+}
+
+namespace {
+
+// The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
+// record and the WAV closed, each failure reported on stderr. Only the one who claimed the end
+// (ClaimTheEnd) closes the outputs: the run itself, or the window host's watch when the display is gone.
+void CloseOutputs() {
+  TraceClose();
+  if (Host* current = CurrentHost()) current->Finish(GameClockMs());
+}
+
+// The display connection is gone (the window's X server killed, or the window with it), refused the
+// window's requests, or no longer answers: the run ends at once, as far as it got, without another call
+// into the window system.
+void EndAfterLostDisplay(const char* why) {
+  std::fprintf(stderr, "rimblaze: %s; the game ends\n", why);
+  std::fflush(stderr);
+  RunExitProcs();
+  CloseOutputs();
+}
+}  // namespace
+
+namespace {
+// The options that "--pre" or "--pre=value" could stand for, as "--scale or --script", when there are
+// two or more; empty otherwise.
+std::string PrefixChoices(const std::string& word, const option* options) {
+  if (word.rfind("--", 0) != 0) return "";
+  const std::string prefix = word.substr(2, word.find('=') - 2);
+  std::vector<std::string> names;
+  for (const option* o = options; o->name != nullptr; ++o)
+    if (!prefix.empty() && std::string(o->name).rfind(prefix, 0) == 0) names.push_back(std::string("--") + o->name);
+  if (names.size() < 2) return "";
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+}  // namespace
+
+namespace {
+// Each option's setter: takes the value (empty for an option without one) into the command line;
+// throws CommandLineError for a value out of bounds.
+std::uint32_t SeedOf(const std::string& value) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, 0xFFFFFFFFu, number))
+    throw CommandLineError("--seed needs a number 0 to 4294967295, not \"" + Printable(value) + "\"");
+  return static_cast<std::uint32_t>(number);
+}
+
+void SetAdapter(CommandLine& cl, const std::string& value) {
+  cl.adapter = value;
+  if (cl.adapter != "vga" && cl.adapter != "ega" && cl.adapter != "none")
+    throw CommandLineError("--adapter takes vga, ega or none, not \"" + Printable(cl.adapter) + "\"");
+}
+
+void SetScale(CommandLine& cl, const std::string& value) {
+  std::uint64_t number = 0;
+  if (value == "fill") {
+    cl.fill = true;
+    cl.scale = 0;
+  } else if (!ParseDecimal(value, 16, number) || number == 0) {
+    throw CommandLineError("--scale needs a number 1 to 16 or fill, not \"" + Printable(value) + "\"");
+  } else {
+    cl.fill = false;
+    cl.scale = static_cast<int>(number);
+  }
+}
+
+void SetAspect(CommandLine& cl, const std::string& value) {
+  if (value != "on" && value != "off")
+    throw CommandLineError("--aspect takes on or off, not \"" + Printable(value) + "\"");
+  cl.aspect = value == "on";
+}
+
+void SetVolume(CommandLine& cl, const std::string& value) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, 100, number))
+    throw CommandLineError("--volume needs a number 0 to 100, not \"" + Printable(value) + "\"");
+  cl.volume = static_cast<int>(number);
+}
+
+void SetPlayers(CommandLine& cl, const std::string& value) {
+  if (value != "1" && value != "2") throw CommandLineError("--players takes 1 or 2, not \"" + Printable(value) + "\"");
+  cl.players = value == "2" ? 2 : 1;
+}
+
+// Every option, in the order --help lists them: getopt_long's table, the switch and the usage text are
+// all made from this one. A help text's further lines follow its "\n".
+// clang-format off
+const CommandLineOption Options[] = {
+    {"headless", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.headless = true; },
+     "run without a window (game time only, no sleeping)"},
+    {"script", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.scriptPath = v; },
+     "play the key events of FILE (\"<ms> press|release|tap <Key>\",\n"
+     "\"<ms> type <text>\", \"<ms> char <code>\", \"<ms> shot <file.png>\",\n"
+     "\"<ms> quit\"); needed with --headless"},
+    {"record", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.recordPath = v; },
+     "write this session's keys as a script to FILE (window only)"},
+    {"trace", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.tracePath = v; },
+     "write one line per match event to FILE"},
+    {"seed", "N", 0, [](CommandLine& cl, const std::string& v) { cl.seed = SeedOf(v); },
+     "fix the random stream"},
+    {"wav", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.wavPath = v; },
+     "render the speaker into FILE as 16-bit mono WAV, in game time"},
+    {"adapter", "vga|ega|none", 0, SetAdapter, "the graphics adapter to report (default vga)"},
+    {"fullscreen", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.fullscreen = true; },
+     "start in fullscreen (Alt+Enter toggles)"},
+    {"scale", "N|fill", 0, SetScale,
+     "window at N times the screen (default: as you left it, else the\n"
+     "settings file's, else the largest that fits);\n"
+     "fill: the picture as large as the window allows"},
+    {"aspect", "on|off", 0, SetAspect,
+     "the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
+     "or with square pixels (off)"},
+    {"volume", "N", 0, SetVolume, "the speaker's loudness, 0 to 100 (default 100)"},
+    {"players", "1|2", 0, SetPlayers,
+     "2: a friend takes the computer's side (default 1); the first player\n"
+     "runs with the arrows and shoots with Enter or the right Ctrl, the\n"
+     "second runs with W A S D and shoots with the left Shift"},
+    {"help", nullptr, 'h', [](CommandLine& cl, const std::string&) { cl.help = true; }, "this text"},
+    {"version", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.version = true; }, "the version"},
+};
+// clang-format on
+constexpr int FirstOptionCode = 1000;  // getopt_long's value for Options[i] is FirstOptionCode + i
+constexpr int HelpColumn = 21;         // where the help texts start in --help
+}  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions() { return Options; }
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<option> longOptions;
+  std::string shortOptions = "+:";
+  for (std::size_t i = 0; i < std::size(Options); ++i) {
+    const CommandLineOption& o = Options[i];
+    longOptions.push_back({o.name, o.argument != nullptr ? required_argument : no_argument, nullptr,
+                           FirstOptionCode + static_cast<int>(i)});
+    if (o.shortName != 0) shortOptions += o.shortName;
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  CommandLine cl;
+  // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  optind = 0;  // a fresh scan on every call (the tests parse many command lines)
+  opterr = 0;  // the messages are the game's own
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    int longIndex = -1;
+    const int opt = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
+    if (opt == -1) break;
+    const std::string value = optarg != nullptr ? optarg : "";
+    // "--script=" or "--trace ''" names no file at all: the option still needs its value.
+    if (longIndex >= 0 && longOptions[static_cast<std::size_t>(longIndex)].has_arg == required_argument &&
+        value.empty())
+      throw CommandLineError(std::string("option --") + longOptions[static_cast<std::size_t>(longIndex)].name +
+                             " needs a value");
+    const CommandLineOption* chosen = nullptr;
+    if (opt >= FirstOptionCode && opt < FirstOptionCode + static_cast<int>(std::size(Options))) {
+      chosen = &Options[opt - FirstOptionCode];
+    } else {
+      for (const CommandLineOption& o : Options)
+        if (o.shortName != 0 && opt == o.shortName) chosen = &o;
+    }
+    if (chosen != nullptr) {
+      chosen->set(cl, value);
+    } else if (opt == ':') {
+      // The option as it was written, without any "=value" part.
+      std::string name = argv[previous];
+      throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
+    } else {
+      std::string name = argv[previous];
+      // A prefix of several options ("--sc") is named with its choices.
+      const std::string choices = PrefixChoices(name, longOptions.data());
+      if (!choices.empty())
+        throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " is ambiguous: " + choices);
+      // A value given to an option that takes none ("--headless=1") is named as it was written.
+      throw CommandLineError("unknown option " + Printable(name));
+    }
+  }
+  if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
+  if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
+  if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version)
+    throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
+  return cl;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: rimblaze [options]\n"
+      "One-on-one basketball against the computer.\n"
+      "\n";
+  for (const CommandLineOption& o : Options) {
+    std::string head = std::string("  --") + o.name;
+    if (o.argument != nullptr) head += std::string(" ") + o.argument;
+    // The help starts at its column, or three blanks after a longer head.
+    head += std::string(head.size() < HelpColumn ? HelpColumn - head.size() : 3, ' ');
+    const std::string help = o.help;
+    for (std::size_t start = 0; start <= help.size();) {
+      const std::size_t end = std::min(help.find('\n', start), help.size());
+      text += (start == 0 ? head : std::string(HelpColumn, ' ')) + help.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
+  text +=
+      "\n"
+      "The window's settings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf (see rimblaze(6)).\n";
+  return text;
+}
+
+int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
+  SetHost(std::move(host));
+  SetLostDisplayEnd(EndAfterLostDisplay);
+  InstallQuitSignals();
+  if (cl.seed) FixRandomSeed(*cl.seed);
+  SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
+  MatchState.TwoPlayers = cl.players == 2 ? 1 : 0;
+
+  int code = 0;
+  try {
+    try {
+      code = RunGame();
+    } catch (const std::bad_alloc&) {
+      RunError(ErrOutOfMemory, "cannot take memory", RunErrorText(ErrOutOfMemory));
+    }
+  } catch (const ProgramHalt& halt) {
+    code = halt.code;
+  }
+  RunExitProcs();
+  // Where the window host's watch is ending the run without the display (leaving graphics mode waited on
+  // a display that does not answer), it closes the outputs and exits.
+  while (!ClaimTheEnd()) pause();
+  CloseOutputs();
+  ReleaseTheEnd();
+  SetHost(nullptr);
+  // An output that could not be written whole makes the run a failure, even after the farewell.
+  if (code == 0 && AnyOutputFailed()) code = 1;
+  return code;
+}

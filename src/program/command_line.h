@@ -1,0 +1,65 @@
+// The command line (the game itself reads none; these serve play in a window, scripted runs and tests).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "host/host.h"
+
+struct CommandLine {
+  bool headless = false;
+  std::string scriptPath;
+  std::string recordPath;
+  std::string tracePath;
+  std::string wavPath;
+  std::optional<std::uint32_t> seed;
+  std::string adapter = "vga";  // vga, ega or none
+  bool fullscreen = false;
+  int scale = 0;      // 0: as the settings file says, else the largest whole multiple that fits the desktop
+  bool fill = false;  // --scale fill
+  std::optional<bool> aspect;
+  std::optional<int> volume;
+  int players = 1;  // 2: a second human takes the computer's side, for this session only
+  bool help = false;
+  bool version = false;
+};
+
+// Thrown for an unknown option or a bad value; the text names it.
+struct CommandLineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One option of the command line: everything about it in one place.
+struct CommandLineOption {
+  const char* name;      // without the leading "--"
+  const char* argument;  // the value's name in --help ("FILE", "N|fill"), nullptr for an option without one
+  char shortName;        // a one-letter spelling ('h' for -h), 0 for none
+  void (*set)(CommandLine& cl, const std::string& value);  // takes the value; throws CommandLineError
+  const char* help;                                        // --help's text; further lines after "\n"
+};
+// Every option, in the order --help lists them; the tests check each against the manual page and README.
+std::span<const CommandLineOption> CommandLineOptions();
+
+// Reads the options after the program name; throws CommandLineError.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+// The text --help prints.
+std::string UsageText();
+// The script file's text; throws CommandLineError when it cannot be read or is beyond any real session
+// (an endless file such as /dev/zero among them: only one byte past the bound is read). shownName, when
+// given, is what the messages call it (the browser's page names the address the script came from).
+std::string ReadScript(const std::string& path, const std::string& shownName = "");
+// Every file the run would write (trace, record, WAV, the script's shots) checked against the script, the
+// settings file (settingsPath, empty for none), the name file, the pictures and each other before any is
+// opened: one of them as an output is a usage error (CommandLineError), and nothing is touched. A bad
+// script line is named with scriptName (empty: the script's path).
+void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
+                               const std::string& scriptName = "");
+// Runs the game on the host with the command line's seed and adapter and ends in order: the exit procs,
+// the outputs closed, the host finished. The exit code. Both the native and the browser's entry use it.
+int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl);
+// The whole native program (native_program.cpp): reads the command line, makes the window or the
+// headless host, runs the game, ends in order; the exit code.
+int RunProgram(int argc, const char* const* argv);

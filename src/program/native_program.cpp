@@ -1,0 +1,100 @@
+// The native program: the command line read, the window or the headless host made, the game run on it.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "host/headless/host_headless.h"
+#include "host/sdl/host_sdl.h"
+#include "host/sdl/settings_file.h"
+#include "machine/console.h"
+#include "machine/runtime.h"
+#include "program/command_line.h"
+#include "program/session.h"
+#include "version.h"
+
+namespace {
+// The window or the headless host, as the command line asks.
+std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
+  if (cl.headless) {
+    HeadlessOptions options;
+    options.scriptText = script.text;
+    options.scriptName = script.name;
+    options.wavPath = cl.wavPath;
+    options.volume = cl.volume.value_or(100);
+    options.quitWhenScriptEnds = true;
+    return MakeHeadlessHost(options);
+  }
+  // The window's settings from the file, each overridden by the command line.
+  SdlOptions options;
+  options.settingsPath = SettingsPath();
+  std::vector<std::string> complaints;
+  const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
+  for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
+  const bool scaleGiven = cl.scale > 0 || cl.fill;
+  options.scale = scaleGiven ? cl.scale : file.scale;
+  options.fill = scaleGiven ? cl.fill : file.fill;
+  if (!scaleGiven) {
+    options.windowW = file.windowW;
+    options.windowH = file.windowH;
+  }
+  options.fullscreen = cl.fullscreen || file.fullscreen;
+  options.aspect = cl.aspect.value_or(file.aspect);
+  options.volume = cl.volume.value_or(file.volume);
+  options.muteUnfocused = file.muteUnfocused;
+  options.pauseUnfocused = file.pauseUnfocused;
+  options.recordPath = cl.recordPath;
+  options.recordSeed = cl.seed.value_or(0);
+  options.twoPlayers = cl.players == 2;
+  options.scriptText = script.text;
+  options.scriptName = script.name;
+  options.wavPath = cl.wavPath;
+  return MakeSdlHost(options);
+}
+
+// What the game printed (the farewell, --help) is flushed; a standard output that took none of it (a full
+// disk, /dev/full) is one line on stderr and makes a run that went well a failure, as for the other outputs.
+int WithStandardOutputWritten(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int err = errno;
+  if (flushed && std::ferror(stdout) == 0) return code;
+  const int first = ConsoleWriteError() != 0 ? ConsoleWriteError() : err;
+  std::fprintf(stderr, "rimblaze: cannot write standard output: %s\n", std::strerror(first != 0 ? first : EIO));
+  return code == 0 ? 1 : code;
+}
+
+// The program, with the memory stop of RunProgram around it.
+int RunProgramInOrder(int argc, const char* const* argv) {
+  CommandLine cl;
+  if (!UsageStep([&] { cl = ParseCommandLine(argc, argv); })) return 2;
+  if (cl.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::puts("RimBlaze " RIMBLAZE_VERSION);
+    return 0;
+  }
+  SessionPlace place;
+  place.settingsPath = SettingsPath();
+  std::unique_ptr<Host> host = PrepareSession(cl, place, MakeNativeHost);
+  if (!host) return 2;
+  return RunOnHost(std::move(host), cl);
+}
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  // Memory that runs out anywhere (a huge script being read, the host being made, the outputs being closed,
+  // as well as in the game, which stops through RunError itself) is a run-time stop, never an abort.
+  int code = 0;
+  try {
+    code = RunProgramInOrder(argc, argv);
+  } catch (const std::bad_alloc&) {
+    RunExitProcs();
+    std::fputs("Runtime error 203: cannot take memory: out of memory\n", stderr);
+    code = ErrOutOfMemory;
+  }
+  return WithStandardOutputWritten(code);
+}

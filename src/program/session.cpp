@@ -1,0 +1,41 @@
+// Starting a session: the steps both entries take between the command line and the game.
+#include "program/session.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "machine/output_file.h"
+#include "machine/random.h"
+#include "script/script_reader.h"
+#include "state/trace.h"
+
+bool UsageStep(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::runtime_error& e) {  // CommandLineError, ScriptError, OutputError
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return false;
+  }
+}
+
+std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place, const HostMaker& makeHost) {
+  std::unique_ptr<Host> host;
+  const bool ready = UsageStep([&] {
+    SessionScript script;
+    if (!cl.scriptPath.empty()) {
+      script.name = place.scriptName.empty() ? cl.scriptPath : place.scriptName;
+      script.text = ReadScript(cl.scriptPath, script.name);
+    }
+    RefuseOutputsOverOwnFiles(cl, script.text, place.settingsPath, script.name);
+    // A recorded session replays only with the seed it was played with: pick it now and name it.
+    if ((place.alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {
+      SeedRandom();
+      cl.seed = RandomState();
+    }
+    host = makeHost(cl, script);
+    if (!cl.tracePath.empty() && !TraceOpen(cl.tracePath)) throw OutputError(TraceOpenError());
+  });
+  if (!ready) host.reset();
+  return host;
+}

@@ -1,0 +1,68 @@
+// Shared test set-up: the headless host in the 640x480 mode.
+#include "support/test_support.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/headless/host_headless.h"
+#include "input/keyboard.h"
+#include "machine/clock.h"
+#include "machine/console.h"
+#include "machine/graph.h"
+#include "machine/random.h"
+#include "machine/sound.h"
+#include "state/match_state.h"
+
+void StartHeadless(const std::string& script, std::uint32_t seed) {
+  HeadlessOptions options;
+  options.scriptText = script;
+  options.scriptName = "test";
+  options.quitWhenScriptEnds = false;
+  StartWithTestHost(MakeHeadlessHost(options), seed);
+}
+
+void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed) {
+  ResetGameClock();
+  ResetMatchStateForTest();
+  SetHost(std::move(host));
+  // Characters a previous test left unread must not answer this test's prompts.
+  ClearTypeAhead();
+  ConsoleSetNumLock(false);
+  SeedRandomWith(seed);
+  SetDetectedAdapter(DriverVga);
+  std::int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  InitGraph(driver, mode, "");
+  SetGraphMode(ModeVgaHi);
+}
+
+void StopHeadless() {
+  Silence();
+  CloseGraph();
+  if (KeyboardInstalled()) RemoveKeyboard();
+  if (BreakInstalled()) RemoveBreak();
+  SetHost(nullptr);
+  ClearTypeAhead();
+  ConsoleSetNumLock(false);
+}
+
+NoRoomToWrite::NoRoomToWrite() {
+  if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) return;
+  rlimit none = before_;
+  none.rlim_cur = 0;
+  oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  ok_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+NoRoomToWrite::~NoRoomToWrite() {
+  if (ok_) ::setrlimit(RLIMIT_FSIZE, &before_);
+  if (oldSignal_ != SIG_ERR) std::signal(SIGXFSZ, oldSignal_);
+}
+
+std::string ArtifactPath(const std::string& fileName) {
+  const char* dir = std::getenv("RIMBLAZE_ARTIFACTS");
+  std::filesystem::path base = dir != nullptr ? dir : "artifacts";
+  std::filesystem::create_directories(base);
+  return (base / fileName).string();
+}
