@@ -13,6 +13,9 @@ add_test(NAME browser_live_session
 add_test(NAME browser_gamepad_hidden_tab
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/gamepad_hidden_tab.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
           ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/gamepad_hidden_tab)
+add_test(NAME browser_two_players
+  COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/two_players.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+          ${RIMBLAZE_WEB_SITE} ${RIMBLAZE_BROWSER_WORK}/two_players)
 add_test(NAME browser_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
 add_test(NAME browser_page_messages
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/page_messages.py ${RIMBLAZE_WEB_SITE})
@@ -33,9 +36,9 @@ add_test(NAME browser_webkit_fast_replay
 add_test(NAME browser_webkit_name_kept COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/name_kept.py ${RIMBLAZE_WEB_SITE})
 set_tests_properties(browser_webkit_fast_replay browser_webkit_name_kept PROPERTIES
   ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=webkit)
-set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_name_kept
-  browser_page_messages browser_pause_history browser_touch_session browser_web_app browser_webkit_fast_replay
-  browser_webkit_name_kept PROPERTIES
+set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_two_players
+  browser_name_kept browser_page_messages browser_pause_history browser_touch_session browser_web_app
+  browser_webkit_fast_replay browser_webkit_name_kept PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The live session measures its ticks against the wall clock: nothing else runs beside it.
 set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

@@ -3,7 +3,9 @@
 set(RIMBLAZE_GOLDEN_SESSIONS
   "two_matches|--seed 7"
   "whole_match|--seed 3"
-  "ega_left_with_esc|--seed 11 --adapter ega")
+  "ega_left_with_esc|--seed 11 --adapter ega"
+  "two_players|--seed 21 --players 2"
+  "two_players_ega|--seed 21 --players 2 --adapter ega")
 foreach(session ${RIMBLAZE_GOLDEN_SESSIONS})
   string(REPLACE "|" ";" parts "${session}")
   list(GET parts 0 name)

@@ -26,6 +26,11 @@ const std::vector<Entry>& Table() {
       {{"key_space", "Space", 1, 0x39, false, ' '}, {"Space"}},
       {{"key_y", "Y", 1, 0x15, false, 'y'}, {"Y"}},
       {{"key_n", "N", 1, 0x31, false, 'n'}, {"N"}},
+      {{"key2_up", "up", 2, 0x11, false, 'w'}, {"W"}},
+      {{"key2_down", "down", 2, 0x1F, false, 's'}, {"S"}},
+      {{"key2_left", "left", 2, 0x1E, false, 'a'}, {"A"}},
+      {{"key2_right", "right", 2, 0x20, false, 'd'}, {"D"}},
+      {{"key2_shoot", "shoot", 2, 0x2A, false, 0}, {"LeftShift"}},
   };
   return table;
 }
@@ -91,7 +96,9 @@ BoundKey KeyBindings::Map(std::uint8_t code, bool extended) const {
   for (const Bound& b : bound_) {
     if (b.fromCode != code || b.fromExtended != extended) continue;
     const GameKey& key = Table()[b.to].key;
-    return BoundKey{key.code, key.extended, key.ch, true};
+    // When two play, the first player shoots with the right Ctrl: the left one shoots for neither.
+    const bool givenExtended = key.extended || (twoPlayers_ && key.code == 0x1D);
+    return BoundKey{key.code, givenExtended, key.ch, true};
   }
   return BoundKey{code, extended, 0, false};
 }
@@ -102,6 +109,7 @@ std::string KeyBindings::KeysOf(const GameKey& key) const {
   for (const Entry& e : Table()) {
     if (e.key.setting != key.setting) continue;
     for (const char* name : e.defaults) {  // the first the help names; a further one only when it is left alone
+      if (twoPlayers_ && std::string(name) == "Ctrl") continue;  // the left Ctrl shoots for neither of two
       std::uint8_t code = 0;
       bool extended = false;
       if (!ScriptKeyByName(name, code, extended)) continue;

@@ -47,6 +47,9 @@ class KeyBindings {
   // The names of the keys that give the game key now, for the help, in the script's names: its first own
   // key not bound elsewhere ("Ctrl" stands for both), then those bound to it ("Ctrl, Enter").
   std::string KeysOf(const GameKey& key) const;
+  // A two-player session: the first player's shoot is the right Ctrl, the one a bound key then gives.
+  // Called once by the host before the first key.
+  void SetTwoPlayers(bool two) { twoPlayers_ = two; }
 
  private:
   struct Bound {
@@ -55,6 +58,7 @@ class KeyBindings {
     std::size_t to;  // index into BindableGameKeys()
   };
   std::vector<Bound> bound_;
+  bool twoPlayers_ = false;
 };
 
 // The set 1 keys the port keeps for itself (help, pause, mute): never the game's, never bindable.

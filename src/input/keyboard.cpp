@@ -9,12 +9,15 @@
 
 std::array<std::uint8_t, 128> KeyDown{};
 std::array<std::uint8_t, 128> KeyHit{};
+std::array<std::uint8_t, 256> KeyHitApart{};
 
 namespace {
 bool keyboardInstalled = false;
 bool breakInstalled = false;
 bool exitProcAdded = false;
 KeyByteHandler savedKeyboardHandler = nullptr;
+bool afterGreyPrefix = false;  // the last byte was E0: the next one is a grey key's
+constexpr std::uint8_t GreyPrefix = 0xE0;
 
 // Puts both hooks back on every way out of the program, a run-time stop included.
 void RemoveHooksAtExit() {
@@ -40,6 +43,12 @@ void KeyboardHandler(std::uint8_t byte) {
   } else {
     KeyDown[index] = 0;
   }
+  if (byte == GreyPrefix) {
+    afterGreyPrefix = true;
+  } else {
+    if (byte < 0x80) KeyHitApart[index + (afterGreyPrefix ? GreyKey : 0)] = 1;
+    afterGreyPrefix = false;
+  }
   // Nothing is passed on to the console, and whatever its type-ahead buffer still held is dropped:
   // a prompt after play waits for a fresh key.
   ClearTypeAhead();
@@ -48,6 +57,8 @@ void KeyboardHandler(std::uint8_t byte) {
 void InstallKeyboard() {
   KeyDown.fill(0);
   KeyHit.fill(0);
+  KeyHitApart.fill(0);
+  afterGreyPrefix = false;
   if (keyboardInstalled) return;  // a second install would save our own handler as the old one
   EnsureExitProc();
   savedKeyboardHandler = CurrentKeyByteHandler();
@@ -64,6 +75,7 @@ void RemoveKeyboard() {
 
 void ClearKeyHits() {
   for (auto& hit : KeyHit) hit = 0;
+  KeyHitApart.fill(0);
 }
 
 // Ctrl-Break reaches nothing on this machine: the keyboard line never raises it, so the hook

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* NameFile = "player";
+constexpr const char* SecondNameFile = "player2";
 constexpr const char* DataFolderName = "rimblaze";
 
 // The variable's value, or empty when it is unset.
@@ -114,10 +115,21 @@ std::string HistoryFilePath() {
   return home.empty() ? "" : home + "/" + DataFolderName + "/history.tsv";
 }
 
+std::string SecondNameFilePath() {
+  const std::string beside = (std::filesystem::path(NameFilePath()).parent_path() / SecondNameFile).string();
+  // A folder called player2 is no name file either: the second name then lives in the data folder.
+  struct stat st {};
+  const std::string home = DataHome();
+  if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !home.empty())
+    return home + "/" + DataFolderName + "/" + SecondNameFile;
+  return beside;
+}
+
 GameFilesInUse FindGameFilesInUse() {
   GameFilesInUse inUse;
   inUse.nameFile = NameFilePath();
   inUse.historyFile = HistoryFilePath();
+  inUse.secondNameFile = SecondNameFilePath();
   for (const char* picture : {"court.scn", "dunk.scn"}) inUse.pictures.push_back(PicturePath(picture));
   return inUse;
 }

@@ -24,10 +24,15 @@ std::string NameFilePath();
 // The record of every match played in the window or the page: $XDG_DATA_HOME/rimblaze/history.tsv
 // (~/.local/share/rimblaze/history.tsv); empty without any home.
 std::string HistoryFilePath();
+// The second player's name file, "player2" in the folder NameFilePath names (the working folder when that
+// is a bare "player"), unless a folder has that name there: then the data folder's. Called by the
+// two-player title each time it reads or writes the second name.
+std::string SecondNameFilePath();
 
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
 struct GameFilesInUse {
   std::string nameFile;
+  std::string secondNameFile;         // the second player's, beside it
   std::vector<std::string> pictures;  // court.scn and dunk.scn, each where PicturePath finds it
   std::string historyFile;            // the record of the matches; empty when there is none
 };

@@ -29,7 +29,7 @@ void DrawNames() {
   SetColor(Colour::LightGreen);
   OutTextXY(61, 11, MatchState.PlayerName);
   SetColor(Colour::LightRed);
-  OutTextXY(525, 11, "CPU");
+  OutTextXY(525, 11, SecondSideName());
 }
 
 // The two scores in black on their panels, in the sans serif font at 5/6.

@@ -64,6 +64,8 @@ void CpuTurn() {
 
 void SetCpuShotBudget() {
   auto& m = MatchState;
+  // A second player on the computer's side shoots when he likes: no budget, and no draws for one.
+  if (m.TwoPlayers != 0) return;
   // Two draws in this order: the vertical distance first, then the horizontal one.
   const std::uint16_t a = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuY - FloorTop)));
   const std::uint16_t b = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuX - 311)));

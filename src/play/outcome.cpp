@@ -129,7 +129,8 @@ void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
   } else {
     m.FieldGoals[side].Attempts = I16(m.FieldGoals[side].Attempts + 1);
   }
-  const bool made = roll <= 1 || (m.BallOwner == 1 && I16(m.HumanScore - m.CpuScore) > 5);
+  // The computer never misses while it trails by more than five; a second player in its place has no such luck.
+  const bool made = roll <= 1 || (m.BallOwner == 1 && m.TwoPlayers == 0 && I16(m.HumanScore - m.CpuScore) > 5);
   const FlightResult flight = LastFlight();
   TraceShot(side, x, y, flight.EndX, flight.EndY, n, roll, made, made ? (three ? 3 : 2) : 0);
   if (made) {

@@ -22,6 +22,7 @@
 #include "script/script_reader.h"
 #include "shell/game.h"
 #include "state/history_observer.h"
+#include "state/match_state.h"
 #include "state/trace.h"
 
 std::string ReadScript(const std::string& path, const std::string& shownName) {
@@ -133,6 +134,11 @@ void SetVolume(CommandLine& cl, const std::string& value) {
   cl.volume = static_cast<int>(number);
 }
 
+void SetPlayers(CommandLine& cl, const std::string& value) {
+  if (value != "1" && value != "2") throw CommandLineError("--players takes 1 or 2, not \"" + Printable(value) + "\"");
+  cl.players = value == "2" ? 2 : 1;
+}
+
 // Every option, in the order --help lists them (the player's first, then those for recording, replaying
 // and testing): getopt_long's table, the switch and the usage text are all made from this one. A help
 // text's further lines follow its "\n".
@@ -148,6 +154,10 @@ const CommandLineOption Options[] = {
      "the 640x350 screen at 4:3 as its monitors showed it (on, the default)\n"
      "or with square pixels (off)"},
     {"volume", "N", 0, SetVolume, "the speaker's loudness, 0 to 100 (default 100)"},
+    {"players", "1|2", 0, SetPlayers,
+     "2: a friend takes the computer's side (default 1); the first player\n"
+     "runs with the arrows and shoots with Enter or the right Ctrl, the\n"
+     "second runs with W A S D and shoots with the left Shift"},
     {"history", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.history = true; },
      "what the matches you played add up to, and quit"},
     {"help", nullptr, 'h', [](CommandLine& cl, const std::string&) { cl.help = true; }, "this text"},
@@ -263,10 +273,12 @@ std::string UsageText() {
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   SetHost(std::move(host));
+  SetHistoryPlayers(cl.players);
   SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);
   SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
+  MatchState.TwoPlayers = cl.players == 2 ? 1 : 0;
 
   int code = 0;
   try {

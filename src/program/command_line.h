@@ -22,6 +22,7 @@ struct CommandLine {
   bool fill = false;  // --scale fill
   std::optional<bool> aspect;
   std::optional<int> volume;
+  int players = 1;  // 2: a second human takes the computer's side, for this session only
   bool help = false;
   bool version = false;
   bool history = false;  // --history: the summary of the matches played, then quit

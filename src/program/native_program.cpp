@@ -52,6 +52,8 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   options.mute = file.mute;
   options.recordPath = cl.recordPath;
   options.recordSeed = cl.seed.value_or(0);
+  options.twoPlayers = cl.players == 2;
+  options.bindings.SetTwoPlayers(options.twoPlayers);
   options.scriptText = script.text;
   options.scriptName = script.name;
   options.wavPath = cl.wavPath;

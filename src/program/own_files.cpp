@@ -32,6 +32,7 @@ std::vector<GuardedFile> GuardedFiles(const std::string& scriptPath, const std::
   if (!scriptPath.empty()) guarded.push_back({"the script", scriptPath});
   if (!settingsPath.empty()) guarded.push_back({"the game's settings file", settingsPath});
   guarded.push_back({"the game's name file", inUse.nameFile});
+  guarded.push_back({"the game's name file", inUse.secondNameFile});
   for (const std::string& picture : inUse.pictures) guarded.push_back({"the game's picture", picture});
   if (!inUse.historyFile.empty()) guarded.push_back({"the game's match history", inUse.historyFile});
   return guarded;

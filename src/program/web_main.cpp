@@ -33,6 +33,7 @@ std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& s
   options.scriptText = script.text;
   options.scriptName = script.name;
   options.recordSeed = cl.seed.value_or(0);
+  options.twoPlayers = cl.players == 2;
   std::unique_ptr<Host> host = MakeWebHost(options);
   if (!cl.headless) {
     // The page's matches are kept as the window's are; a headless run keeps none.

@@ -91,7 +91,8 @@ void ShowGameOver() {
   SetTextStyle(1, 0, 0);
   SetColor(Colour::White);
   OutTextXY(cx, 240, "Final Score");
-  const std::string score = ": " + IntToStr(MatchState.HumanScore) + "   CPU: " + IntToStr(MatchState.CpuScore);
+  const std::string score =
+      ": " + IntToStr(MatchState.HumanScore) + "   " + SecondSideName() + ": " + IntToStr(MatchState.CpuScore);
   OutTextXY(cx, 280, MatchState.PlayerName + score);
   SetTextStyle(8, 0, 2);
   SetColor(Colour::Yellow);
@@ -108,7 +109,7 @@ void ShowStatistics() {
 
   SetTextJustify(Justify::Left, Justify::Centre);
   DrawStatisticsColumn(13, MatchState.PlayerName + "  " + IntToStr(MatchState.HumanScore), SideHuman);
-  DrawStatisticsColumn(329, "CPU  " + IntToStr(MatchState.CpuScore), SideCpu);
+  DrawStatisticsColumn(329, SecondSideName() + "  " + IntToStr(MatchState.CpuScore), SideCpu);
 
   const auto midX = static_cast<std::int16_t>(GetMaxX() / 2);
   SetColor(Colour::LightCyan);

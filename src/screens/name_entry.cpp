@@ -1,11 +1,11 @@
-// The name entry of the title screen: the name kept in the file "player" (in the working folder, or in
-// the user's data folder), shown, and typed again on the console with the keyboard hook removed.
+// The name entry of the title screen: a name kept in its file ("player", and "player2" for a second
+// player beside it, in the working folder or the user's data folder), shown, and typed again on the
+// console with the keyboard hook removed.
 #include <optional>
 
 #include "input/keyboard.h"
 #include "machine/console.h"
 #include "machine/files.h"
-#include "machine/game_files.h"
 #include "machine/graph.h"
 #include "screens/title_parts.h"
 
@@ -42,10 +42,10 @@ std::optional<char> NameLetter(char ch) {
 
 }  // namespace
 
-void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y) {
-  const std::string nameFile = NameFilePath();
+void EnterPlayerName(const char* label, const std::string& nameFile, std::string& playerName, std::int16_t x,
+                     std::int16_t nameX, std::int16_t y) {
   playerName = ReadKeptName(nameFile);
-  DrawTextIn(Colour::LightGrey, x, y, "Enter your name :");
+  DrawTextIn(Colour::LightGrey, x, y, label);
   DrawTextIn(Colour::LightGreen, nameX, y, playerName);
 
   ClearKeyHits();

@@ -4,6 +4,7 @@
 
 #include "gfx/screen_picture.h"
 #include "machine/clock.h"
+#include "machine/game_files.h"
 #include "machine/graph.h"
 #include "screens/title_parts.h"
 
@@ -44,9 +45,11 @@ void ShowGreetingAndTitle(std::int16_t cx) {
   OutTextXY(cx, 135, "by Velmarin");
 }
 
-// "Get Ready!" under the name row, shown ten times and wiped after each.
-void BlinkGetReady(const TitleLayout& layout) {
-  const auto y = static_cast<std::int16_t>(layout.y0 + 200 + 26 + layout.h / 2);
+// "Get Ready!" under the last name row, shown ten times and wiped after each. Under a second name row
+// it comes closer, so that it still ends on the 480-line screen.
+void BlinkGetReady(const TitleLayout& layout, int nameRows) {
+  const int gap = nameRows == 1 ? 26 : 14;
+  const auto y = static_cast<std::int16_t>(layout.y0 + 200 + 40 * (nameRows - 1) + gap + layout.h / 2);
   SetTextJustify(Justify::Centre, Justify::Top);
   SetUserCharSize(5, 6, 3, 2);
   SetTextStyle(1, 0, 0);
@@ -57,7 +60,7 @@ void BlinkGetReady(const TitleLayout& layout) {
   }
 }
 
-// The y of option row n (0 "Play to :" to 5, the name), 40 pixels apart.
+// The y of option row n (0 "Play to :" to 5, the name, and 6 the second player's), 40 pixels apart.
 std::int16_t Row(const TitleLayout& layout, int n) { return static_cast<std::int16_t>(layout.y0 + 40 * n); }
 // The x of a value offset pixels right of the rows' left edge.
 std::int16_t At(const TitleLayout& layout, int offset) { return static_cast<std::int16_t>(layout.x + offset); }
@@ -65,7 +68,7 @@ std::int16_t At(const TitleLayout& layout, int offset) { return static_cast<std:
 }  // namespace
 
 void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cpuSkill, std::string& playerName,
-                     std::uint8_t& winnersOuts, std::uint8_t& soundOn) {
+                     std::uint8_t& winnersOuts, std::uint8_t& soundOn, std::string* secondName) {
   ShowSplash();
   ClearDevice();
   SetBkColor(Colour::Black);
@@ -90,15 +93,21 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
       RunSteppingOption("Game Speed :", layout.x, At(layout, 190), Row(layout, 1), 2, 1, 3, OptionPause, SpeedText);
   speed = static_cast<std::int16_t>(2 * speedOption);
   cpuSkill = 2;
-  cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3, OptionPause,
-                               SkillText);
+  // A second player on the computer's side plays as well as he plays: no skill row, its place left empty.
+  if (secondName == nullptr) {
+    cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3, OptionPause,
+                                 SkillText);
+  }
   winnersOuts = 0;
   winnersOuts = RunToggleOption("Winner's Outs :", layout.x, At(layout, 220), Row(layout, 3), winnersOuts, YesNoText);
   soundOn = 1;
   soundOn = RunToggleOption("Music & Sound :", layout.x, At(layout, 230), Row(layout, 4), soundOn, OnOffText);
 
-  EnterPlayerName(playerName, layout.x, At(layout, 260), Row(layout, 5));
-  BlinkGetReady(layout);
+  EnterPlayerName("Enter your name :", NameFilePath(), playerName, layout.x, At(layout, 260), Row(layout, 5));
+  if (secondName != nullptr) {
+    EnterPlayerName("Second player :", SecondNameFilePath(), *secondName, layout.x, At(layout, 260), Row(layout, 6));
+  }
+  BlinkGetReady(layout, secondName != nullptr ? 2 : 1);
   ClearDevice();
   SetBkColor(Colour::Black);
 }

@@ -38,7 +38,9 @@ std::int16_t RunSteppingOption(const char* label, std::int16_t x, std::int16_t v
 std::uint8_t RunToggleOption(const char* label, std::int16_t x, std::int16_t valueX, std::int16_t y, std::uint8_t flag,
                              ValueText text);
 
-// Reads "player", shows the label at x and the name at nameX on row y and lets the player type a new
-// name on the console; writes "player" again only when something was typed. Called with the keyboard hook installed,
-// returns with it installed again (tables cleared).
-void EnterPlayerName(std::string& playerName, std::int16_t x, std::int16_t nameX, std::int16_t y);
+// Reads the name file, shows the label at x and the name at nameX on row y and lets the player type a new
+// name on the console; writes the file again only when something was typed. Called with the keyboard hook installed,
+// returns with it installed again (tables cleared). The first player's name is kept in NameFilePath, the
+// second's in SecondNameFilePath.
+void EnterPlayerName(const char* label, const std::string& nameFile, std::string& playerName, std::int16_t x,
+                     std::int16_t nameX, std::int16_t y);

@@ -3,9 +3,10 @@
 
 #include "script/script_reader.h"
 
-void Recorder::Start(std::uint32_t seed) {
+void Recorder::Start(std::uint32_t seed, bool twoPlayers) {
   started_ = true;
-  write_("# a recorded session: replay with --headless --seed " + std::to_string(seed) + " --script FILE\n");
+  write_("# a recorded session: replay with --headless --seed " + std::to_string(seed) +
+         (twoPlayers ? " --players 2" : "") + " --script FILE\n");
 }
 
 void Recorder::Add(const ScriptEvent& event) {

@@ -12,9 +12,9 @@ class Recorder {
  public:
   // write takes each line of the record as it is made (a file, or a text the page keeps).
   explicit Recorder(std::function<void(const std::string&)> write) : write_(std::move(write)) {}
-  // The first line, naming the seed the replay needs; called when the host is made. A recorder not
-  // started writes nothing (a window without --record).
-  void Start(std::uint32_t seed);
+  // The first line, naming the seed the replay needs (and the two players of a game of two); called
+  // when the host is made. A recorder not started writes nothing (a window without --record).
+  void Start(std::uint32_t seed, bool twoPlayers = false);
   // A live event as it reaches the key feed: press, release and typed character lines; a key a script
   // cannot name is left out.
   void Add(const ScriptEvent& event);

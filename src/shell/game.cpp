@@ -47,9 +47,16 @@ bool RunOneTick() {
   // 1. Esc, or the end screens already shown, ends the match.
   if (KeyHit[ScanEsc] != 0 || s.GameOver == 1) return false;
   // 2. The computer always moves first; a shot it takes redraws both players and sets JustReset.
-  CpuTurn();
+  //    With two players the second one's turn stands in its place, and he, like the first, is drawn
+  //    again only when his turn erased him.
+  bool cpuErased = true;
+  if (s.TwoPlayers != 0) {
+    cpuErased = SecondPlayerTurn();
+  } else {
+    CpuTurn();
+  }
   // 3. The computer is drawn and may touch the human.
-  if (s.JustReset == 0) {
+  if (s.JustReset == 0 && cpuErased) {
     DrawSprite(s.CpuX, s.CpuY, s.CpuUnder, s.CpuMask, s.CpuFrame[s.CpuPose]);
     CheckContact();
   }
@@ -115,7 +122,8 @@ int RunGame() {
   InstallBreak();
   AddExitProc(LeaveGraphicsAtExit);
   for (;;) {
-    TitleAndOptions(s.PlayTo, s.Speed, s.CpuSkill, s.PlayerName, s.WinnersOuts, s.SoundOn);
+    TitleAndOptions(s.PlayTo, s.Speed, s.CpuSkill, s.PlayerName, s.WinnersOuts, s.SoundOn,
+                    s.TwoPlayers != 0 ? &s.SecondName : nullptr);
     SetUpCourt();
     TraceMatchStart();
     RunMatchLoop();

@@ -78,10 +78,17 @@ struct MatchStateRecord {
   OneBased<ShotCounts, 2> FieldGoals;  // two-point shots
   OneBased<ShotCounts, 2> Threes;      // three-point shots
   OneBased<std::int16_t, 2> Steals;    // steals by that side
+  // The session's mode, chosen on the command line (or the page) before the first match and kept for
+  // the whole run: 1 when a second human plays the computer's figure, its places, panel and column.
+  std::uint8_t TwoPlayers = 0;
+  std::string SecondName;  // the second player's name, kept as PlayerName is; shown where "CPU" stands
 };
 
 // The single global record, owned by the entry.
 extern MatchStateRecord MatchState;
+
+// The name the computer's side goes by on the scoreboard and the end screens: "CPU", or the second player's.
+inline std::string SecondSideName() { return MatchState.TwoPlayers != 0 ? MatchState.SecondName : "CPU"; }
 
 // Puts every field back to zero and releases the images; for tests that start from program start.
 void ResetMatchStateForTest();

@@ -53,7 +53,8 @@ void TraceMatchStart() {
   const auto& m = MatchState;
   TraceWrite("match playto=" + std::to_string(m.PlayTo) + " speed=" + std::to_string(m.Speed) +
              " skill=" + std::to_string(m.CpuSkill) + " outs=" + std::to_string(m.WinnersOuts) +
-             " sound=" + std::to_string(m.SoundOn) + " name=" + TraceEscape(m.PlayerName));
+             " sound=" + std::to_string(m.SoundOn) + " name=" + TraceEscape(m.PlayerName) +
+             (m.TwoPlayers != 0 ? " players=2 name2=" + TraceEscape(m.SecondName) : ""));
 }
 
 void TraceTick() {

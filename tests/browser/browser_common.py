@@ -227,8 +227,10 @@ def replay_record(binary, build, work, state):
     seed = re.search(r"--seed (\d+)", state["record"])
     if seed is None:
         return None, "", ["the record names no seed: " + state["record"][:200]]
+    # A two-player session's record names that too.
+    players = ["--players", "2"] if re.search(r"^# .*--players 2 ", state["record"]) else []
     code, _ = run_native(binary, build, os.path.join(work, "replay"),
-                         ["--seed", seed.group(1), "--script", record_path, "--trace", "trace.txt"])
+                         ["--seed", seed.group(1)] + players + ["--script", record_path, "--trace", "trace.txt"])
     with open(os.path.join(work, "replay", "trace.txt")) as f:
         replayed = f.read()
     problems = []

@@ -56,6 +56,7 @@ with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as dr
         ("?seed=4294967296", 'rimblaze: ?seed= needs a number 0 to 4294967295, not "4294967296"\n'),
         ("?scale=99", 'rimblaze: ?scale= needs a number 1 to 16 or fill, not "99"\n'),
         ("?scale=0", 'rimblaze: ?scale= needs a number 1 to 16 or fill, not "0"\n'),
+        ("?players=3", 'rimblaze: ?players= takes 1 or 2, not "3"\n'),
         ("?script=" + silent, 'rimblaze: cannot read script %s: no answer in 10 s\n' % silent),
     ]
     for query, output in cases:

@@ -60,6 +60,41 @@ TEST(KeyBindings, EachGameKeyBoundToAnotherKeyGivesThatKey) {
   }
 }
 
+// When two play, the second player's keys are bound the same way, and a key bound to the first player's
+// shoot gives his shoot key of a game of two, the right Ctrl (the left one shoots for neither).
+TEST(KeyBindings, TheSecondPlayersKeysAndTheFirstPlayersShootWhenTwoPlay) {
+  struct Case {
+    const char* setting;
+    const char* bound;
+    const char* game;
+    std::uint8_t ch;
+  };
+  const Case cases[] = {
+      {"key2_up", "I", "W", 'w'},       {"key2_down", "K", "S", 's'},          {"key2_left", "J", "A", 'a'},
+      {"key2_right", "L", "D", 'd'},    {"key2_shoot", "Tab", "LeftShift", 0}, {"key_shoot", "M", "RightCtrl", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    KeyBindings b = BindingsOf(std::string(c.setting) + " = " + c.bound + "\n", complaints);
+    b.SetTwoPlayers(true);
+    EXPECT_TRUE(complaints.empty()) << c.setting << ": " << (complaints.empty() ? "" : complaints[0]);
+    const Key from = Named(c.bound), to = Named(c.game);
+    const BoundKey got = b.Map(from.code, from.extended);
+    EXPECT_TRUE(got.rebound) << c.setting;
+    EXPECT_EQ(got.code, to.code) << c.setting;
+    EXPECT_EQ(got.extended, to.extended) << c.setting;
+    EXPECT_EQ(got.ch, c.ch) << c.setting;
+  }
+  // The help of a game of two names the right Ctrl for the first player's shoot, not the left.
+  KeyBindings alone;
+  alone.SetTwoPlayers(true);
+  for (const GameKey& key : BindableGameKeys()) {
+    if (std::string(key.setting) == "key_shoot") {
+      EXPECT_EQ(alone.KeysOf(key), "RightCtrl");
+    }
+  }
+}
+
 TEST(KeyBindings, SeveralKeysOnALineAndKeysLeftAloneStayTheirOwn) {
   std::vector<std::string> complaints;
   const KeyBindings b = BindingsOf("key_shoot = Enter, RightCtrl  # both\nkey_enter = Space\n", complaints);
@@ -189,5 +224,11 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
     for (int x = ScreenWidth - 8; x < ScreenWidth; ++x)
       ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
   // A second player's keys are listed only when two play.
-  EXPECT_EQ(HelpLines(b, 2, false).size(), HelpLines(b, 1, false).size());  // none in the table yet
+  const std::vector<HelpLine> one = HelpLines(b, 1, false), two = HelpLines(b, 2, false);
+  ASSERT_EQ(two.size(), one.size() + 5);  // his up, down, left, right and shoot
+  bool secondNamed = false;
+  for (const HelpLine& line : two)
+    if (line.where == "Second player") secondNamed = line.keys == "W" && line.what == "up";
+  EXPECT_TRUE(secondNamed);
+  for (const HelpLine& line : one) EXPECT_NE(line.where, "Second player");
 }

@@ -166,6 +166,22 @@ TEST(GamepadKeys, ButtonsAndStickStandForTheKeysEachScreenNeeds) {
   EXPECT_EQ(PadKeyOfButton(SDL_CONTROLLER_BUTTON_BACK), PadKey::Esc);
   EXPECT_EQ(PadKeyOfButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), PadKey::Left);
   EXPECT_EQ(PadKeyOfButton(SDL_CONTROLLER_BUTTON_GUIDE), PadKey::None);
+  // A pad of the second player of a game of two is his keys; Start is still Enter.
+  const struct {
+    int button;
+    PadKey key;
+  } second[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, PadKey::SecondUp},
+                {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadKey::SecondDown},
+                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadKey::SecondLeft},
+                {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadKey::SecondRight},
+                {SDL_CONTROLLER_BUTTON_A, PadKey::SecondShoot},
+                {SDL_CONTROLLER_BUTTON_X, PadKey::SecondShoot},
+                {SDL_CONTROLLER_BUTTON_START, PadKey::Enter},
+                {SDL_CONTROLLER_BUTTON_Y, PadKey::Space},
+                {SDL_CONTROLLER_BUTTON_B, PadKey::No},
+                {SDL_CONTROLLER_BUTTON_BACK, PadKey::Esc},
+                {SDL_CONTROLLER_BUTTON_GUIDE, PadKey::None}};
+  for (const auto& s : second) EXPECT_EQ(PadKeyOfButton(s.button, true), s.key) << s.button;
 
   struct Stick {
     int x, y;
@@ -186,10 +202,13 @@ TEST(GamepadKeys, ButtonsAndStickStandForTheKeysEachScreenNeeds) {
     bool extended;
     std::uint8_t ch;
   };
-  const Key keys[] = {{PadKey::Up, 0x48, true, 0},       {PadKey::Right, 0x4D, true, 0},
-                      {PadKey::Enter, 0x1C, false, 0},   {PadKey::Ctrl, 0x1D, false, 0},
-                      {PadKey::Space, 0x39, false, ' '}, {PadKey::No, 0x31, false, 'n'},
-                      {PadKey::Esc, 0x01, false, 0}};
+  const Key keys[] = {{PadKey::Up, 0x48, true, 0},           {PadKey::Right, 0x4D, true, 0},
+                      {PadKey::Enter, 0x1C, false, 0},       {PadKey::Ctrl, 0x1D, false, 0},
+                      {PadKey::Space, 0x39, false, ' '},     {PadKey::No, 0x31, false, 'n'},
+                      {PadKey::Esc, 0x01, false, 0},         {PadKey::SecondUp, 0x11, false, 0},
+                      {PadKey::SecondDown, 0x1F, false, 0},  {PadKey::SecondLeft, 0x1E, false, 0},
+                      {PadKey::SecondRight, 0x20, false, 0}, {PadKey::SecondShoot, 0x2A, false, 0},
+                      {PadKey::RightCtrl, 0x1D, true, 0}};
   for (const Key& k : keys) {
     std::uint8_t code = 0, ch = 0;
     bool extended = false;

@@ -123,6 +123,27 @@ TEST_F(KeyboardTest, PrefixClearsEntry60AndTheGreyArrowSetsTheArrowEntry) {
   EXPECT_EQ(KeyHit[ScanDown], 1);
 }
 
+// The left and the right Ctrl share KeyHit's entry; KeyHitApart tells them apart, and a release or the
+// prefix before it leaves no grey hit behind for the plain key that follows.
+TEST_F(KeyboardTest, TheTableApartTellsTheGreyKeyFromThePlainOne) {
+  Start("0 press RightCtrl\n5 release RightCtrl\n10 press Ctrl\n15 release Ctrl\n20 press LeftShift\n");
+  InstallKeyboard();
+  Wait(7);
+  EXPECT_EQ(KeyHit[ScanCtrl], 1);
+  EXPECT_EQ(KeyHitApart[GreyKey + ScanCtrl], 1);
+  EXPECT_EQ(KeyHitApart[ScanCtrl], 0);
+  ClearKeyHits();
+  EXPECT_EQ(KeyHitApart[GreyKey + ScanCtrl], 0) << "cleared with KeyHit";
+  Wait(15);
+  EXPECT_EQ(KeyHit[ScanCtrl], 1);
+  EXPECT_EQ(KeyHitApart[ScanCtrl], 1);
+  EXPECT_EQ(KeyHitApart[GreyKey + ScanCtrl], 0);
+  EXPECT_EQ(KeyHitApart[ScanLeftShift], 1);
+  EXPECT_EQ(KeyHitApart[GreyKey + ScanLeftShift], 0);
+  InstallKeyboard();
+  EXPECT_EQ(KeyHitApart[ScanLeftShift], 0) << "cleared with the tables";
+}
+
 TEST_F(KeyboardTest, KeysPressedWhileHookedNeverReachTheConsole) {
   Start("0 tap A\n10 press Enter\n100 tap B\n");
   InstallKeyboard();

@@ -21,6 +21,10 @@ grep -q '<control>gamepad</control>' "$source/dist/$id.metainfo.xml" || { echo "
 # The dock ties the window to the entry by its class, which is the program's name.
 grep -qx 'StartupWMClass=rimblaze' "$source/dist/$id.desktop" || { echo "no StartupWMClass=rimblaze"; fail=1; }
 grep -q 'Categories=Game;SportsGame;' "$source/dist/$id.desktop" || { echo "not in Game;SportsGame"; fail=1; }
+# The second action of the entry starts a game of two.
+grep -q '^Actions=TwoPlayers;$' "$source/dist/$id.desktop" || { echo "no Two players action"; fail=1; }
+sed -n '/^\[Desktop Action TwoPlayers\]$/,$p' "$source/dist/$id.desktop" | grep -q '^Exec=rimblaze --players 2$' ||
+  { echo "the Two players action does not start rimblaze --players 2"; fail=1; }
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$source/dist/$id.metainfo.xml" ||
   { echo "the metainfo does not launch $id.desktop"; fail=1; }
 MANWIDTH=80 man --warnings -l "$source/dist/rimblaze.6" >"$work/man.txt" 2>"$work/man_warnings.txt"

@@ -171,3 +171,34 @@ TEST(GameFiles, TheNameFileIsTheWorkingFoldersWhenThereIsOne) {
   }
   fs::current_path(before);
 }
+
+// The second player's name is kept beside the first's, wherever that is found, and counts among the
+// files an output may not overwrite.
+TEST(GameFiles, TheSecondNameFileLiesBesideTheFirst) {
+  const fs::path dir = fs::absolute(ArtifactPath("game_files_second_name"));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  {
+    Environment env(Values{{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}});
+    EXPECT_EQ(SecondNameFilePath(), "/xdg/rimblaze/player2");
+    EXPECT_EQ(FindGameFilesInUse().secondNameFile, "/xdg/rimblaze/player2");
+  }
+  {
+    Environment env(Values{{"XDG_DATA_HOME", ""}, {"HOME", "/h"}});
+    EXPECT_EQ(SecondNameFilePath(), "/h/.local/share/rimblaze/player2");
+  }
+  {
+    // A player in the game's own folder keeps the second name there too, before there is any.
+    std::ofstream("player") << "AL";
+    std::ofstream("court.scn") << "C";
+    std::ofstream("dunk.scn") << "D";
+    Environment env(Values{{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}});
+    EXPECT_EQ(SecondNameFilePath(), "player2");
+    // A folder called player2 there is no name file: the data folder's is used.
+    fs::create_directory("player2");
+    EXPECT_EQ(SecondNameFilePath(), "/xdg/rimblaze/player2");
+  }
+  fs::current_path(before);
+}

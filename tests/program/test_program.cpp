@@ -93,6 +93,9 @@ TEST(Program, ExitCodesAndMessagesOfTheCommandLine) {
       {"--aspect sideways", 2, "", "rimblaze: --aspect takes on or off, not \"sideways\"\n"},
       {"--volume 101", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"101\"\n"},
       {"--volume=-1", 2, "", "rimblaze: --volume needs a number 0 to 100, not \"-1\"\n"},
+      {"--players 3", 2, "", "rimblaze: --players takes 1 or 2, not \"3\"\n"},
+      {"--players=", 2, "", "rimblaze: option --players needs a value\n"},
+      {"--players", 2, "", "rimblaze: option --players needs a value\n"},
       {"--headless --script empty.txt stray", 2, "", "rimblaze: unknown option stray\n"},
       {"--version", 0, "RimBlaze " RIMBLAZE_VERSION "\n", ""},
       {"--bogus", 2, "", "rimblaze: unknown option --bogus\n"},
@@ -351,6 +354,10 @@ TEST(Program, AnOutputOverTheGamesOwnFilesIsAUsageErrorTouchingNothing) {
        "rimblaze: --record player is the game's name file player: choose another file\n"},
       {"--headless --script shot_player.txt",
        "rimblaze: shot ./shots/../player is the game's name file player: choose another file\n"},
+      {"--headless --script s.txt --players 2 --trace player2",
+       "rimblaze: --trace player2 is the game's name file player2: choose another file\n"},
+      {"--headless --script s.txt --wav ./player2",
+       "rimblaze: --wav ./player2 is the game's name file player2: choose another file\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunGameBinary(dir, c.args, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");

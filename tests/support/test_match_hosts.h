@@ -114,14 +114,18 @@ class ScriptedPlayerHost : public QuietHost {
 // game's random stream stays the game's.
 class RandomKeyHost : public QuietHost {
  public:
-  explicit RandomKeyHost(std::uint32_t seed) : rng_(seed) { record = false; }
+  // twoPlayers: the second player's keys are pressed at random too.
+  explicit RandomKeyHost(std::uint32_t seed, bool twoPlayers = false) : rng_(seed), twoPlayers_(twoPlayers) {
+    record = false;
+  }
 
  protected:
   void Keys(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
     if (EndScreens(out)) return;
-    static constexpr std::uint8_t kKeys[] = {ScanUp, ScanDown, ScanLeft, ScanRight, ScanEnter, ScanCtrl};
+    static constexpr std::uint8_t kKeys[] = {ScanUp, ScanDown, ScanLeft, ScanRight, ScanEnter,    ScanCtrl,
+                                             ScanW,  ScanA,    ScanS,    ScanD,     ScanLeftShift};
     while (nowMs >= next_) {
-      const std::uint8_t key = kKeys[rng_() % 6];
+      const std::uint8_t key = kKeys[rng_() % (twoPlayers_ ? 11 : 6)];
       Want(key, rng_() % 2 == 0, out);
       next_ += static_cast<std::uint32_t>(5 + rng_() % 300);
     }
@@ -129,6 +133,7 @@ class RandomKeyHost : public QuietHost {
 
  private:
   std::mt19937 rng_;
+  bool twoPlayers_;
   std::uint32_t next_ = 0;
 };
 
@@ -151,6 +156,7 @@ inline void StopWithHost() {
 struct MatchSettings {
   std::int16_t playTo = 21, speed = 4, skill = 2;
   std::uint8_t outs = 0, sound = 1;
+  bool twoPlayers = false;  // a second human on the computer's side (named "SECOND")
 };
 
 // Plays one whole match from the court set-up to the end screens with the given player, writing the
@@ -165,6 +171,8 @@ inline long PlayMatch(std::unique_ptr<Host> host, std::uint32_t seed, const Matc
   m.WinnersOuts = s.outs;
   m.SoundOn = s.sound;
   m.PlayerName = "PLAYER";
+  m.TwoPlayers = s.twoPlayers ? 1 : 0;
+  m.SecondName = s.twoPlayers ? "SECOND" : "";
   SetUpCourt();
   if (!tracePath.empty()) TraceOpen(tracePath);
   TraceMatchStart();

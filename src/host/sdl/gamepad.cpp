@@ -4,7 +4,27 @@
 #include <algorithm>
 #include <cstdlib>
 
-PadKey PadKeyOfButton(int button) {
+namespace {
+// A direction or the shot of the first player's keys as the second player's.
+PadKey SecondPlayers(PadKey key) {
+  switch (key) {
+    case PadKey::Up: return PadKey::SecondUp;
+    case PadKey::Down: return PadKey::SecondDown;
+    case PadKey::Left: return PadKey::SecondLeft;
+    case PadKey::Right: return PadKey::SecondRight;
+    case PadKey::Ctrl: return PadKey::SecondShoot;
+    default: return key;
+  }
+}
+}  // namespace
+
+PadKey PadKeyOfButton(int button, bool second) {
+  if (second) {
+    // A shoots for him; Start is his Enter, to take the options and go on.
+    if (button == SDL_CONTROLLER_BUTTON_A) return PadKey::SecondShoot;
+    if (button == SDL_CONTROLLER_BUTTON_START) return PadKey::Enter;
+    return SecondPlayers(PadKeyOfButton(button, false));
+  }
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadKey::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadKey::Down;
@@ -42,11 +62,19 @@ void Set1OfPadKey(PadKey key, std::uint8_t& code, bool& extended, std::uint8_t& 
     case PadKey::Space: code = 0x39, ch = ' '; break;
     case PadKey::No: code = 0x31, ch = 'n'; break;
     case PadKey::Esc: code = 0x01; break;
+    // The second player's letters type nothing from a pad: his d-pad must not write his name.
+    case PadKey::SecondUp: code = 0x11; break;
+    case PadKey::SecondDown: code = 0x1F; break;
+    case PadKey::SecondLeft: code = 0x1E; break;
+    case PadKey::SecondRight: code = 0x20; break;
+    case PadKey::SecondShoot: code = 0x2A; break;
+    case PadKey::RightCtrl: code = 0x1D, extended = true; break;
     case PadKey::None: code = 0; break;
   }
 }
 
-void Gamepads::Open() {
+void Gamepads::Open(bool twoPlayers) {
+  twoPlayers_ = twoPlayers;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads: the keyboard alone
   // The pads already plugged in come as "added" events too; those are opened as they arrive.
 }
@@ -145,9 +173,12 @@ void Gamepads::Tick(std::vector<ScriptEvent>& out) {
 void Gamepads::Update(std::vector<ScriptEvent>& out) {
   std::array<bool, PadKeyCount> now{};
   const Uint64 ticks = SDL_GetTicks64();
-  for (Pad& pad : pads_) {
+  for (std::size_t p = 0; p < pads_.size(); ++p) {
+    Pad& pad = pads_[p];
+    const bool second = twoPlayers_ && (p > 0 || pads_.size() == 1);
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-      const PadKey key = PadKeyOfButton(b);
+      PadKey key = PadKeyOfButton(b, second);
+      if (twoPlayers_ && key == PadKey::Ctrl) key = PadKey::RightCtrl;  // the left Ctrl shoots for neither
       if (key == PadKey::None) continue;
       bool held = pad.buttons[static_cast<std::size_t>(b)];
       if (b == SDL_CONTROLLER_BUTTON_BACK) held = ComboButtonCounts(pad, 0, ticks);
@@ -155,8 +186,9 @@ void Gamepads::Update(std::vector<ScriptEvent>& out) {
       if (held) now[static_cast<std::size_t>(key)] = true;
     }
     const unsigned stick = StickArrows(pad.x, pad.y);
+    const int firstDirection = static_cast<int>(second ? PadKey::SecondUp : PadKey::Up);
     for (int d = 0; d < 4; ++d)
-      if ((stick & (1u << d)) != 0) now[static_cast<std::size_t>(d)] = true;
+      if ((stick & (1u << d)) != 0) now[static_cast<std::size_t>(firstDirection + d)] = true;
   }
   for (int k = 0; k < PadKeyCount; ++k) {
     const auto i = static_cast<std::size_t>(k);

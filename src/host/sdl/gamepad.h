@@ -5,6 +5,10 @@
 // as the set 1 codes of those keys, with the characters they type, so a record holds keys only.
 // Guide, or Back and Start together, is the window's pause: Back and Start wait a moment before they
 // count alone, so that pressing both never leaves the match first.
+// In a two-player session a pad of the second player is his keys instead: the d-pad and the stick are
+// W A S D, A and X the left Shift (shoot), Start Enter; Y, B and Back as before. The first player's X
+// is then the right Ctrl, his shoot key in a game of two. With two pads or more
+// the first plugged in plays the first player and the others the second; a single pad plays the second.
 #pragma once
 #include <SDL.h>
 
@@ -15,11 +19,30 @@
 #include "script/key_event.h"
 
 // The keys a pad can stand for.
-enum class PadKey : std::uint8_t { Up, Down, Left, Right, Enter, Ctrl, Space, No, Esc, None };
-inline constexpr int PadKeyCount = 9;
+// The first four are the directions, in the order of StickArrows' bits, and so are the second player's four.
+enum class PadKey : std::uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Ctrl,
+  Space,
+  No,
+  Esc,
+  SecondUp,
+  SecondDown,
+  SecondLeft,
+  SecondRight,
+  SecondShoot,
+  RightCtrl,
+  None
+};
+inline constexpr int PadKeyCount = 15;
 
-// The key a controller button stands for (None for the buttons the game leaves alone).
-PadKey PadKeyOfButton(int button);
+// The key a controller button stands for (None for the buttons the game leaves alone); second: on a pad
+// of the second player.
+PadKey PadKeyOfButton(int button, bool second = false);
 // The arrows the left stick at (x, y) stands for: bit 0 Up, 1 Down, 2 Left, 3 Right.
 unsigned StickArrows(int x, int y);
 // The set 1 key (and the character it types, 0 for none) of a pad key.
@@ -30,8 +53,8 @@ class Gamepads {
   static constexpr int DeadZone = 12000;  // of 32767: a stick at rest, or resting a thumb, moves nothing
   // How long Back or Start is held alone before it counts: a thumb on both lands within it.
   static constexpr Uint64 ComboGraceMs = 120;
-  // Opens the controllers already plugged in (the video system is up).
-  void Open();
+  // Opens the controllers already plugged in (the video system is up); twoPlayers: a two-player session.
+  void Open(bool twoPlayers = false);
   // Takes one SDL event; a pad's event appends the key events it stands for to out.
   void Handle(const SDL_Event& event, std::vector<ScriptEvent>& out);
   // Sends what Back or Start alone stands for once their moment has passed; called at every pump.
@@ -70,4 +93,5 @@ class Gamepads {
   std::vector<Pad> pads_;
   std::array<bool, PadKeyCount> held_{};
   bool pauseAsked_ = false;
+  bool twoPlayers_ = false;
 };

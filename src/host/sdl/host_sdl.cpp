@@ -69,12 +69,15 @@ class SdlHost final : public Host {
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
-      recorder_.Start(options.recordSeed);
+      recorder_.Start(options.recordSeed, options.twoPlayers);
     }
     wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
-    // The window checks' virtual gamepad (see virtual_pad.h).
-    if (const char* padFile = std::getenv("RIMBLAZE_VIRTUAL_PAD"); padFile != nullptr && padFile[0] != '\0') {
+    // The window checks' virtual gamepads (see virtual_pad.h): RIMBLAZE_VIRTUAL_PAD, and RIMBLAZE_VIRTUAL_PAD2
+    // for a second one.
+    for (std::size_t i = 0; i < virtualPads_.size(); ++i) {
+      const char* padFile = std::getenv(i == 0 ? "RIMBLAZE_VIRTUAL_PAD" : "RIMBLAZE_VIRTUAL_PAD2");
+      if (padFile == nullptr || padFile[0] == '\0') continue;
       std::string text;
       bool opened = false;
       // Bounded like a script: an endless file (/dev/zero) is read one byte past the limit and refused.
@@ -83,13 +86,13 @@ class SdlHost final : public Host {
       if (text.size() > LongestScript)
         throw ScriptError("virtual pad " + PrintablePath(padFile) + " is longer than " +
                           std::to_string(LongestScript >> 20) + " MB");
-      virtualPadText_ = text;
-      virtualPadName_ = padFile;
+      virtualPadText_[i] = text;
+      virtualPadName_[i] = padFile;
       VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
     }
     muted_ = options.mute;
     keys_.SetBindings(options.bindings);
-    help_ = HelpLines(options.bindings, 1, true);
+    help_ = HelpLines(options.bindings, options.twoPlayers ? 2 : 1, true);
     ApplyVolume();
   }
 
@@ -168,8 +171,9 @@ class SdlHost final : public Host {
       TellNumLock((SDL_GetModState() & KMOD_NUM) != 0, 0, live_);
     }
     waiter_.Open(window_);
-    pads_.Open();
-    if (!virtualPadText_.empty()) virtualPad_.emplace(virtualPadText_, virtualPadName_);
+    pads_.Open(options_.twoPlayers);
+    for (std::size_t i = 0; i < virtualPads_.size(); ++i)
+      if (!virtualPadText_[i].empty()) virtualPads_[i].emplace(virtualPadText_[i], virtualPadName_[i]);
     if (!speakerTried_) {
       speakerTried_ = true;
       speaker_.Open();
@@ -182,7 +186,7 @@ class SdlHost final : public Host {
     if (window_ == nullptr || displayLost_) return;
     RememberWindow();
     SDL_StopTextInput();
-    virtualPad_.reset();
+    for (auto& pad : virtualPads_) pad.reset();
     waiter_.Close();
     pads_.Close();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -195,7 +199,8 @@ class SdlHost final : public Host {
   void Present() override { Show(); }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
-    if (virtualPad_) virtualPad_->Play(nowMs);
+    for (auto& pad : virtualPads_)
+      if (pad) pad->Play(nowMs);
     if (options_.pauseUnfocused) WhileAway();
     // Only the game draws, and it does not run while it waits: what it drew goes to the window once,
     // as the wait begins to sleep, and again only when the window asks for it. Within the lead the game
@@ -204,10 +209,11 @@ class SdlHost final : public Host {
     pacer_.Advance(
         nowMs, untilMs,
         [this, nowMs, untilMs](bool input) {
-          // The checks' virtual pad acts on the game clock as it runs, as a player's hands would.
-          if (virtualPad_)
-            virtualPad_->Play(
-                static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
+          // The checks' virtual pads act on the game clock as it runs, as a player's hands would.
+          for (auto& pad : virtualPads_)
+            if (pad)
+              pad->Play(
+                  static_cast<std::uint32_t>(std::clamp<std::int64_t>(pacer_.GameMsAt(MonotonicNs()), nowMs, untilMs)));
           const std::int64_t now = MonotonicNs();
           // A sleep that ended without input leaves nothing to fetch: the X connection has no byte.
           if (input || (!pacer_.Slept() && now - lastPumpNs_ >= PumpGapNs)) Pump();
@@ -416,7 +422,8 @@ class SdlHost final : public Host {
   void ReadPads() {
     const std::int64_t now = MonotonicNs();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_GameControllerUpdate();
-    nextPadsNs_ = now + (pads_.AnyOpen() || virtualPad_ ? PadEveryNs : PlugCheckEveryNs);
+    const bool anyVirtual = virtualPads_[0].has_value() || virtualPads_[1].has_value();
+    nextPadsNs_ = now + (pads_.AnyOpen() || anyVirtual ? PadEveryNs : PlugCheckEveryNs);
     Pump();
   }
 
@@ -529,8 +536,8 @@ class SdlHost final : public Host {
   std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
   bool muted_ = false;
   bool textOfPortKey_ = false;  // the last key down was the window's: the text it types is dropped
-  std::string virtualPadText_, virtualPadName_;
-  std::optional<VirtualPad> virtualPad_;
+  std::array<std::string, 2> virtualPadText_, virtualPadName_;
+  std::array<std::optional<VirtualPad>, 2> virtualPads_;
   bool dirty_ = true;
   std::uint32_t lookedAtChange_ = 0;
   std::int64_t lastPumpNs_ = 0;

@@ -25,6 +25,7 @@ struct SdlOptions {
   std::string scriptName;        // empty: no script; else the script's file, which quits once it has run out
   std::string wavPath;           // render the speaker into this WAV file in game time; empty: none
   std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
+  bool twoPlayers = false;       // a two-player session: the pads as two players' keys, --players 2 in the record
 };
 
 // Gives every window the host opens this icon: size x size 0xAARRGGBB pixels, kept by the caller for

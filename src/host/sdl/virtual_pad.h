@@ -1,6 +1,7 @@
 // A gamepad made of SDL's virtual joystick, played from a file on the game clock: the window checks
 // plug it in, press its buttons, tilt its stick and pull it out again, and the game sees what a real
-// pad would send. Only the checks use it, through RIMBLAZE_VIRTUAL_PAD=FILE. Lines of the file:
+// pad would send. Only the checks use it, through RIMBLAZE_VIRTUAL_PAD=FILE (and RIMBLAZE_VIRTUAL_PAD2=FILE
+// for a second pad, for the two-player checks). Lines of the file:
 //   <ms> attach | detach | press <button> | release <button> | axis leftx|lefty <value>
 // with buttons a b x y back start guide dpup dpdown dpleft dpright. Throws ScriptError for a bad line.
 #pragma once

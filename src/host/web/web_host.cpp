@@ -31,8 +31,8 @@ class WebHost final : public Host {
  public:
   explicit WebHost(const WebOptions& options)
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
-    recorder_.Start(options.recordSeed);
-    help_ = HelpLines(KeyBindings{}, 1, true);
+    recorder_.Start(options.recordSeed, options.twoPlayers);
+    help_ = HelpLines(KeyBindings{}, options.twoPlayers ? 2 : 1, true);
   }
 
   bool OpenDisplay(int) override {

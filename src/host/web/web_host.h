@@ -13,6 +13,7 @@ struct WebOptions {
   std::string scriptText;        // script events played beside the live keys
   std::string scriptName;        // named in error messages
   std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
+  bool twoPlayers = false;       // a two-player session, named in the record so that it replays so
 };
 
 // Makes the browser host; throws ScriptError for a bad script.

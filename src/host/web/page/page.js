@@ -6,6 +6,7 @@
 (function() {
   var query = new URLSearchParams(location.search);
   var headless = query.get('headless') === '1';
+  var twoPlayers = query.get('players') === '2';
   var canvas = document.getElementById('screen');
   var stage = document.getElementById('stage');
   var screen = window.RimBlazeScreen(canvas, stage);
@@ -59,6 +60,30 @@
     e.currentTarget.blur();  // the keys belong to the game again
     canvas.focus();
   });
+
+  // --- One player or two: chosen for the session, so the choice starts the page again with it.
+  var playersBox = document.getElementById('players');
+  playersBox.checked = twoPlayers;
+  playersBox.addEventListener('change', function() {
+    var next = new URLSearchParams(location.search);
+    if (playersBox.checked) {
+      next.set('players', '2');
+    } else {
+      next.delete('players');
+    }
+    location.search = next.toString();
+  });
+  if (twoPlayers) {
+    document.querySelectorAll('.one').forEach(function(e) { e.hidden = true; });
+    document.querySelectorAll('.two').forEach(function(e) { e.hidden = false; });
+    // Either Ctrl held with W closes the tab before the page hears of it: while two play, the browser
+    // asks first.
+    window.addEventListener('beforeunload', function(e) {
+      if (!running) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+  }
 
   // --- The speaker: a square wave, started at the first key (browsers allow sound only after one).
   var audio = null, oscillator = null, gain = null, lastHz = 0;
@@ -176,11 +201,28 @@
   // --- Gamepads, as in the window: the d-pad and the left stick (past a dead zone) are the arrow keys,
   // A and Start are Enter, X is Ctrl, Y is Space, B is N (the "no" of "Play Again ?"), Back is Esc.
   // They are looked at when the game takes its keys, at most every 8 ms, once a pad has been seen.
+  // With two players a pad of the second player is his keys: the d-pad and the stick are W S A D, A and
+  // X the left Shift, Start Enter. Two pads or more: the first plays the first player (its X the right
+  // Ctrl), the others the second; a single pad plays the second.
   var PAD_KEYS = [  // [the key's KeyboardEvent.code, the character it types, the standard buttons]
     ['ArrowUp', 0, [12]], ['ArrowDown', 0, [13]], ['ArrowLeft', 0, [14]], ['ArrowRight', 0, [15]],
     ['Enter', 0, [0, 9]], ['ControlLeft', 0, [2]], ['Space', 32, [3]], ['KeyN', 110, [1]], ['Escape', 0, [8]]];
+  var SECOND_PAD_KEYS = [
+    ['KeyW', 0, [12]], ['KeyS', 0, [13]], ['KeyA', 0, [14]], ['KeyD', 0, [15]],
+    ['Enter', 0, [9]], ['ShiftLeft', 0, [0, 2]], ['Space', 32, [3]], ['KeyN', 110, [1]], ['Escape', 0, [8]]];
+  if (twoPlayers) {
+    // The first player's X is his shoot key of a game of two, the right Ctrl.
+    PAD_KEYS[5] = ['ControlRight', 0, [2]];
+    PAD_KEYS = PAD_KEYS.concat(SECOND_PAD_KEYS.map(function(k) { return k.concat([true]); }));
+  }
   var DEAD_ZONE = 12000 / 32767;
-  var padSeen = false, padLooked = 0, padHeld = PAD_KEYS.map(function() { return false; });
+  // Each key the pads can stand for, once ([its code, the character it types]): both players' pads have
+  // an Enter, and one Enter press is what they hold together.
+  var PAD_CODES = [];
+  PAD_KEYS.forEach(function(k) {
+    if (!PAD_CODES.some(function(c) { return c[0] === k[0]; })) PAD_CODES.push([k[0], k[1]]);
+  });
+  var padSeen = false, padLooked = 0, padHeld = PAD_CODES.map(function() { return false; });
   // Guide (button 16), or Back and Start together, is the pause; Back and Start count alone only a
   // moment after they went down, so that pressing both never leaves the match first.
   var COMBO_MS = 120, padGuide = false, padCombo = false, comboSince = [null, null], comboCounted = [false, false];
@@ -193,23 +235,27 @@
     var now = performance.now();
     if (!force && now - padLooked < 8) return;
     padLooked = now;
-    var down = PAD_KEYS.map(function() { return false; });
+    var down = PAD_KEYS.map(function() { return false; });  // by entry of PAD_KEYS
     var guide = false, back = false, start = false;
     if (gameHasFocus() && keyboardFocus && !document.hidden) {
-      Array.prototype.forEach.call(navigator.getGamepads(), function(pad) {
-        if (!pad || !pad.connected) return;
+      var pads = Array.prototype.filter.call(navigator.getGamepads(), function(pad) { return pad && pad.connected; });
+      pads.forEach(function(pad, n) {
+        var second = twoPlayers && (n > 0 || pads.length === 1);
+        var first = -1;  // the pad's own Up, the first of its four directions
         var pressed = function(b) { return pad.buttons[b] && pad.buttons[b].pressed; };
         guide = guide || pressed(16);
         back = back || pressed(8);
         start = start || pressed(9);
         PAD_KEYS.forEach(function(k, i) {
+          if (!!k[3] !== second) return;
+          if (first < 0) first = i;
           k[2].forEach(function(b) { if (b !== 8 && b !== 9 && pressed(b)) down[i] = true; });
         });
         var x = pad.axes[0] || 0, y = pad.axes[1] || 0;
-        if (y < -DEAD_ZONE) down[0] = true;
-        if (y > DEAD_ZONE) down[1] = true;
-        if (x < -DEAD_ZONE) down[2] = true;
-        if (x > DEAD_ZONE) down[3] = true;
+        if (y < -DEAD_ZONE) down[first] = true;
+        if (y > DEAD_ZONE) down[first + 1] = true;
+        if (x < -DEAD_ZONE) down[first + 2] = true;
+        if (x > DEAD_ZONE) down[first + 3] = true;
       });
     }
     if (guide && !padGuide) queue.push({kind: 4, port: 2});
@@ -231,10 +277,11 @@
       if (counts) down[i === 0 ? 8 : 4] = true;
     });
     if (!back && !start) padCombo = false;
-    PAD_KEYS.forEach(function(k, i) {
-      if (down[i] === padHeld[i]) return;
-      padHeld[i] = down[i];
-      if (down[i]) {
+    PAD_CODES.forEach(function(k, i) {
+      var isDown = PAD_KEYS.some(function(e, j) { return down[j] && e[0] === k[0]; });
+      if (isDown === padHeld[i]) return;
+      padHeld[i] = isDown;
+      if (isDown) {
         startAudio();
         state.presses++;
         queue.push({kind: 1, code: k[0], numLock: false});
@@ -250,7 +297,7 @@
     held.forEach(function(_, code) { queue.push({kind: 2, code: code}); });
     held.clear();
     padHeld.forEach(function(h, i) {
-      if (h) queue.push({kind: 2, code: PAD_KEYS[i][0]});
+      if (h) queue.push({kind: 2, code: PAD_CODES[i][0]});
       padHeld[i] = false;
     });
   }
@@ -394,6 +441,10 @@
     }
     if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
     if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
+    if (query.has('players') && query.get('players') !== '1' && query.get('players') !== '2') {
+      bad = '?players= takes 1 or 2, not "' + query.get('players') + '"';
+    }
+    if (twoPlayers) args.push('--players', '2');
     function load() {
       var old = document.getElementById('program');
       if (old) {
