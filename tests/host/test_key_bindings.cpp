@@ -70,8 +70,8 @@ TEST(KeyBindings, TheSecondPlayersKeysAndTheFirstPlayersShootWhenTwoPlay) {
     std::uint8_t ch;
   };
   const Case cases[] = {
-      {"key2_up", "I", "W", 'w'},       {"key2_down", "K", "S", 's'},          {"key2_left", "J", "A", 'a'},
-      {"key2_right", "L", "D", 'd'},    {"key2_shoot", "Tab", "LeftShift", 0}, {"key_shoot", "M", "RightCtrl", 0},
+      {"key2_up", "I", "W", 'w'},    {"key2_down", "K", "S", 's'},          {"key2_left", "J", "A", 'a'},
+      {"key2_right", "L", "D", 'd'}, {"key2_shoot", "Tab", "LeftShift", 0}, {"key_shoot", "M", "RightCtrl", 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> complaints;
