@@ -3,6 +3,7 @@
 #include "gfx/sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "machine/numbers.h"

@@ -22,16 +22,6 @@ struct RunResult {
   std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
 // A folder to play in: the two pictures and a name file, as the game expects beside it.
 fs::path GameFolder(const std::string& name, bool withFiles = true) {
   const fs::path dir = fs::path(ArtifactPath("runs")) / name;

@@ -18,20 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void Put(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-fs::path Fresh(const std::string& name) {
-  const fs::path dir = fs::absolute(fs::path(ArtifactPath("history")) / name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Fresh(const std::string& name) { return FreshArtifactFolder("history", name); }
 const fs::path Week = fs::path(RIMBLAZE_SOURCE_DIR) / "tests/history/week.tsv";
 
 MatchRecord AMatch() {

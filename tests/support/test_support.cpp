@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/headless/host_headless.h"
 #include "input/keyboard.h"
@@ -65,4 +67,21 @@ std::string ArtifactPath(const std::string& fileName) {
   std::filesystem::path base = dir != nullptr ? dir : "artifacts";
   std::filesystem::create_directories(base);
   return (base / fileName).string();
+}
+
+std::string FreshArtifactFolder(const std::string& area, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::absolute(std::filesystem::path(ArtifactPath(area)) / name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
 }

@@ -19,6 +19,12 @@ void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed);
 void StopHeadless();
 // Where tests put PNGs and other artefacts for a person to look at (created on demand).
 std::string ArtifactPath(const std::string& fileName);
+// An empty folder ARTIFACTS/area/name, made afresh for one test; its absolute path.
+std::string FreshArtifactFolder(const std::string& area, const std::string& name);
+// The whole file as bytes (empty when it cannot be read).
+std::string Slurp(const std::string& path);
+// Writes text as the whole file.
+void Put(const std::string& path, const std::string& text);
 
 // While it lives no file may grow (a file size limit of nothing, SIGXFSZ ignored), so every write fails
 // as it would on a full disk. ok() tells whether the limit could be set.
