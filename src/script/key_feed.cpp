@@ -21,7 +21,6 @@ void KeyFeed::AddLive(const ScriptEvent& event) {
 
 void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
                    const std::function<void(const std::string&)>& shot, const std::function<void()>& quit) {
-  ++step_;
   for (;;) {
     const bool eventDue = next_ < pending_.size() && pending_[next_].ms <= nowMs;
     const auto repeatAt = typematic_.NextDue();
@@ -30,16 +29,22 @@ void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
     if (eventDue && (!repeatDue || pending_[next_].ms <= *repeatAt)) {
       Play(pending_[next_++], shot, quit);
     } else if (repeatDue) {
+      const std::uint32_t at = *repeatAt;
       const RepeatKey key = typematic_.TakeRepeat();
-      Make(key.code, key.extended, true, false);
+      Make(key.code, key.extended, at, true, false);
     } else {
       break;
     }
   }
-  if (!steps_.empty()) {
-    out.insert(out.end(), steps_.front().begin(), steps_.front().end());
-    steps_.pop_front();
+  // What is due goes out in the order it was played; a release held back for its press waits.
+  std::size_t kept = 0;
+  for (Queued& q : queued_) {
+    if (q.atMs <= static_cast<std::int64_t>(nowMs))
+      out.push_back(q.event);
+    else
+      queued_[kept++] = q;
   }
+  queued_.resize(kept);
   // Events handed over are let go, in batches so that the cost stays small: a window session of any
   // length under any storm of keys holds only what is still to come.
   if (next_ >= 256 && next_ * 2 >= pending_.size()) {
@@ -48,27 +53,26 @@ void KeyFeed::Take(std::uint32_t nowMs, std::vector<HostEvent>& out,
   }
 }
 
-void KeyFeed::Emit(int key, const HostEvent& event, bool repeat) {
-  std::uint64_t at = step_;
+void KeyFeed::Emit(int key, const HostEvent& event, std::uint32_t atMs, bool repeat) {
+  std::int64_t at = atMs;
   if (key >= 0) {
     const auto k = static_cast<std::size_t>(key);
     if (event.kind == HostEvent::Kind::Break) {
-      at = std::max(at, makeStep_[k] + 1);
-      breakStep_[k] = at;
+      if (makeAt_[k] >= 0) at = std::max(at, makeAt_[k] + 1);
+      breakAt_[k] = at;
     } else if (event.kind == HostEvent::Kind::Make) {
-      at = std::max(at, breakStep_[k]);
-      if (!repeat) makeStep_[k] = at;  // a repeat's make does not hold back the release: the key was seen held
+      at = std::max(at, breakAt_[k]);
+      if (!repeat) makeAt_[k] = at;  // a repeat's make does not hold back the release: the key was seen held
     } else {
-      at = std::max(at, makeStep_[k]);  // a character goes with its key's press
+      at = std::max(at, makeAt_[k]);  // a character goes with its key's press
     }
   }
-  while (steps_.size() <= at - step_) steps_.emplace_back();
-  steps_[static_cast<std::size_t>(at - step_)].push_back(event);
+  queued_.push_back(Queued{at, event});
 }
 
-void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar) {
+void KeyFeed::Make(std::uint8_t code, bool extended, std::uint32_t atMs, bool isRepeat, bool typesUsChar) {
   const std::size_t key = KeyIndex(code, extended);
-  Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Make, code, extended, 0}, isRepeat);
+  Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Make, code, extended, 0}, atMs, isRepeat);
   if (!isRepeat) {
     lastPressed_ = static_cast<int>(key);
     charOfKey_[key] = 0;
@@ -86,7 +90,8 @@ void KeyFeed::Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUs
     charOfKey_[key] = static_cast<std::uint8_t>(ch);
   }
   // A repeat types the key's character again.
-  if (charOfKey_[key] != 0) Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Char, 0, false, charOfKey_[key]});
+  if (charOfKey_[key] != 0)
+    Emit(static_cast<int>(key), HostEvent{HostEvent::Kind::Char, 0, false, charOfKey_[key]}, atMs);
 }
 
 void KeyFeed::Play(const ScriptEvent& event, const std::function<void(const std::string&)>& shot,
@@ -100,7 +105,7 @@ void KeyFeed::Play(const ScriptEvent& event, const std::function<void(const std:
       if (!event.extended && event.code == 0x45 && !numHeld_) numLock_ = !numLock_;
       if (!event.extended && event.code == 0x3A) capsHeld_ = true;
       if (!event.extended && event.code == 0x45) numHeld_ = true;
-      Make(event.code, event.extended, false, event.typesUsChar);
+      Make(event.code, event.extended, event.ms, false, event.typesUsChar);
       typematic_.Press(event.code, event.extended, event.ms);
       break;
     case ScriptEvent::Kind::Release:
@@ -109,13 +114,13 @@ void KeyFeed::Play(const ScriptEvent& event, const std::function<void(const std:
       if (!event.extended && event.code == 0x3A) capsHeld_ = false;
       if (!event.extended && event.code == 0x45) numHeld_ = false;
       Emit(static_cast<int>(KeyIndex(event.code, event.extended)),
-           HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0});
+           HostEvent{HostEvent::Kind::Break, event.code, event.extended, 0}, event.ms);
       typematic_.Release(event.code, event.extended);
       break;
     case ScriptEvent::Kind::Char:
       // The window's layout typed this for the key pressed just before it.
       if (lastPressed_ >= 0) charOfKey_[static_cast<std::size_t>(lastPressed_)] = event.ch;
-      Emit(lastPressed_, HostEvent{HostEvent::Kind::Char, 0, false, event.ch});
+      Emit(lastPressed_, HostEvent{HostEvent::Kind::Char, 0, false, event.ch}, event.ms);
       break;
     case ScriptEvent::Kind::Shot: shot(event.file); break;
     case ScriptEvent::Kind::Quit: quit(); break;

@@ -1,15 +1,12 @@
 // The stream of key events a host hands over at each point of the game clock: script events at
 // their stamps, live events from the window, and the typematic repeats of the key held last, merged
 // in time order (equal times: script and live events first, in their order, then the repeat). A key's
-// release never comes in the step that hands over its press (the game would see the key neither held
-// nor, on the screens that wait for it held, pressed at all): it comes at the next step, and so does
-// anything of the same key after it. Every press is seen, however short, in every host alike. A key's
-// release is never handed over in the step of its press: it comes at the next step, so that every
-// press is seen, however short, in every host alike.
+// release is handed over no sooner than one game millisecond after its press, and otherwise at its own
+// time: every press is seen, however short, and a key made and let go inside one of the game's waits is
+// not seen held after it, only latched, as the keyboard hook would have left it.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -20,7 +17,10 @@
 class KeyFeed {
  public:
   // scripted: a script was given, even one without a single event (it is then done at once).
-  KeyFeed(std::vector<ScriptEvent> script, bool scripted) : pending_(std::move(script)), hadScript_(scripted) {}
+  KeyFeed(std::vector<ScriptEvent> script, bool scripted) : pending_(std::move(script)), hadScript_(scripted) {
+    makeAt_.fill(-1);
+    breakAt_.fill(-1);
+  }
   // Adds an event that happened now (a live key of the window), after every event already due then.
   void AddLive(const ScriptEvent& event);
   // Appends the key events due at nowMs; shot and quit events go to the two callbacks.
@@ -32,12 +32,13 @@ class KeyFeed {
   std::size_t HeldEvents() const { return pending_.size(); }
 
  private:
-  void Make(std::uint8_t code, bool extended, bool isRepeat, bool typesUsChar);
+  void Make(std::uint8_t code, bool extended, std::uint32_t atMs, bool isRepeat, bool typesUsChar);
   void Play(const ScriptEvent& event, const std::function<void(const std::string&)>& shot,
             const std::function<void()>& quit);
-  // Puts an event of key (-1: none) into the step it is handed over in: a break one step after its
-  // key's make when that make is handed over in this step, a make or a character after its key's break.
-  void Emit(int key, const HostEvent& event, bool repeat = false);
+  // Queues an event of key (-1: none) stamped atMs, to be handed over once the clock reaches its time:
+  // a break no sooner than a millisecond after its key's make, a make or a character not before the
+  // key's break or make before it.
+  void Emit(int key, const HostEvent& event, std::uint32_t atMs, bool repeat = false);
 
   std::vector<ScriptEvent> pending_;
   std::size_t next_ = 0;
@@ -49,7 +50,11 @@ class KeyFeed {
   bool numLock_ = false, numHeld_ = false;
   std::array<std::uint8_t, 256> charOfKey_{};  // what each key typed at its last press, for its repeats
   int lastPressed_ = -1;
-  std::uint64_t step_ = 0;                                   // the steps taken so far, this one included
-  std::array<std::uint64_t, 256> makeStep_{}, breakStep_{};  // the step of each key's last make and break
-  std::deque<std::vector<HostEvent>> steps_;                 // what goes out at this step and the next ones
+  struct Queued {
+    std::int64_t atMs;  // the game time it may be handed over from
+    HostEvent event;
+  };
+  // The game time each key's last make and break are handed over from (-1: none yet).
+  std::array<std::int64_t, 256> makeAt_, breakAt_;
+  std::vector<Queued> queued_;  // events played but not yet handed over, in the order they were played
 };
