@@ -14,7 +14,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
                 libxdamage-dev libxtst-dev)  # the last two: the window's X-side timer (bench/tools)
 # ... and what the window checks of the test suite run under, and the tools that check the menu entry,
 # the metainfo and the manual page.
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream man-db)
 # The browser version: Debian's emscripten (its optimiser needs node-acorn), python3 to serve the site ...
 WEB_PACKAGES=(emscripten node-acorn python3)
 # ... and the browser checks of the test suite, in Chromium and in WebKit (they skip where these are missing).

@@ -22,3 +22,7 @@ set_tests_properties(install_tree install_menu_files install_name_rewrite instal
   PROPERTIES LABELS install SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Both make and remove the one ordinary user they run as: never at the same time.
 set_tests_properties(install_name_rewrite install_settings_rewrite PROPERTIES RESOURCE_LOCK rimblaze_check_user)
+
+# What a check does for a missing tool: skips saying why, or fails naming it under CI=true.
+add_test(NAME missing_tool COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/missing_tool_check.sh)
+set_tests_properties(missing_tool PROPERTIES LABELS install TIMEOUT 60)

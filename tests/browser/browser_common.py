@@ -1,7 +1,7 @@
 # Shared by the browser checks: the site served from a throwaway folder on a free local port, and a
 # browser driven by Selenium with a fresh profile: headless Chromium, or WebKit (the engine of Safari) in
 # its MiniBrowser on an Xvfb display of its own when RIMBLAZE_BROWSER_ENGINE=webkit. A missing browser,
-# driver or site skips the check (exit code 77) with the reason.
+# driver or site skips the check (exit code 77) with the reason; under CI=true it fails the check instead.
 import contextlib
 import functools
 import http.server
@@ -24,6 +24,14 @@ def skip(reason):
     sys.exit(SKIP)
 
 
+def missing(what):
+    """The check cannot run without what: skipped, or failed under CI=true, where every tool is installed first."""
+    if os.environ.get("CI") == "true":
+        print(what + ": under CI=true a check fails rather than skip for a missing tool")
+        sys.exit(1)
+    skip(what)
+
+
 def webkit_browser():
     return next((b for b in WEBKIT_BROWSERS if os.access(b, os.X_OK)), None)
 
@@ -33,19 +41,19 @@ def need_browser(site, engines=("chromium", "webkit")):
         skip("this check runs in %s only" % " and ".join(engines))
     if ENGINE == "webkit":
         if not os.access(WEBKIT_DRIVER, os.X_OK) or webkit_browser() is None:
-            skip("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
+            missing("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
         if shutil.which("Xvfb") is None:
-            skip("Xvfb is not installed (apt-get install xvfb)")
+            missing("Xvfb is not installed (apt-get install xvfb)")
     else:
         for tool in ("chromium", "chromedriver"):
             if shutil.which(tool) is None:
-                skip(tool + " is not installed (apt-get install chromium chromium-driver)")
+                missing(tool + " is not installed (apt-get install chromium chromium-driver)")
     try:
         import selenium  # noqa: F401
     except ImportError:
-        skip("python3-selenium is not installed")
+        missing("python3-selenium is not installed")
     if not os.path.exists(os.path.join(site, "rimblaze.wasm")):
-        skip(site + " holds no web build (./rimblaze.sh web build makes it)")
+        missing(site + " holds no web build (./rimblaze.sh web build makes it)")
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):

@@ -15,6 +15,8 @@ import browser_common as bc  # noqa: E402
 
 binary, build, site, work = sys.argv[1:5]
 bc.need_browser(site)
+if bc.shutil.which("convert") is None:
+    bc.missing("ImageMagick's convert is not installed (apt-get install imagemagick)")
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 

@@ -4,9 +4,11 @@
 #   menu_files.sh SOURCE_DIR BINARY WORK_DIR
 # Skipped (code 77) where desktop-file-validate, appstreamcli or man is missing.
 set -u
+# shellcheck source=tests/support/missing_tool.sh
+source "$(dirname "$0")/../support/missing_tool.sh"
 source=$1 binary=$2 work=$3
 for tool in desktop-file-validate appstreamcli man; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }
+  command -v $tool >/dev/null || missing_tool $tool
 done
 rm -rf "$work" && mkdir -p "$work" || exit 1
 id=org.example.rimblaze

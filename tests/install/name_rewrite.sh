@@ -9,10 +9,12 @@
 # Run by root, the cases run as the ordinary user rimblaze-check (made with useradd when missing), since
 # root may write any file; skipped (code 77) when that cannot be done.
 set -u
+# shellcheck source=tests/support/missing_tool.sh
+source "$(dirname "$0")/../support/missing_tool.sh"
 binary=$1 build=$2 work=$3
 runner=()
 if [ "$(id -u)" = 0 ]; then
-  command -v runuser >/dev/null || { echo "runuser is missing, so the cases cannot run as an ordinary user"; exit 77; }
+  command -v runuser >/dev/null || missing_tool runuser
   user=rimblaze-check
   if ! id -u "$user" >/dev/null 2>&1; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null 2>&1 ||

@@ -7,7 +7,7 @@
 #   display_loss.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 {
   cat "$fixtures/through_title.script"
   printf '9000 press Left\n11000 release Left\n11100 tap Ctrl\n13500 tap Esc\n60000 tap n\n'

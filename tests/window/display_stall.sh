@@ -8,7 +8,7 @@
 #   display_stall.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 {
   cat "$fixtures/through_title.script"
   printf '9000 press Left\n11000 release Left\n60000 tap Esc\n62000 tap n\n'

@@ -6,9 +6,9 @@
 #   fullscreen_bare.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "ImageMagick's import is not installed"; exit 77; }
-command -v xwininfo >/dev/null || { echo "xwininfo is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v import >/dev/null || missing_tool "ImageMagick's import"
+command -v xwininfo >/dev/null || missing_tool xwininfo
 echo "1000 shot splash.png" > splash.txt
 cat > play.sh <<'PLAY'
 #!/bin/bash

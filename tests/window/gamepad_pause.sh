@@ -6,7 +6,7 @@
 #   gamepad_pause.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 for t in $(seq 1000 250 60000); do echo "$t shot clock_$t.png"; done > clock.txt
 cat > pad.txt <<'PAD'
 100 attach

@@ -7,7 +7,7 @@
 #   gamepad_session.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 export XDG_CONFIG_HOME=$PWD/config
 
 # The pad's part, on the game clock (milliseconds since the start).

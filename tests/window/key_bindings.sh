@@ -6,7 +6,7 @@
 #   key_bindings.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 mkdir -p config/rimblaze
 # setting, the key bound to it, the game's key it gives (as the record names it)
 table="key_up I Up

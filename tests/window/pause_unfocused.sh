@@ -5,8 +5,8 @@
 #   pause_unfocused.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v xwininfo >/dev/null || { echo "xwininfo is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v xwininfo >/dev/null || missing_tool xwininfo
 export XDG_CONFIG_HOME=$PWD/config
 mkdir -p config/rimblaze && printf 'pause_unfocused = 1\nmute_unfocused = 1\n' > config/rimblaze/rimblaze.conf
 # The game clock made visible: a picture every 250 ms of game time (the player's keys come live).

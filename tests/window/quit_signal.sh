@@ -6,7 +6,7 @@
 #   quit_signal.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 [ -x "$build/close_window" ] || { echo "close_window is not built"; exit 77; }
 # end_by HOW: one game, ended by HOW (TERM, HUP or close) 300 ms into the splash, in a folder of its own.
 end_by() {

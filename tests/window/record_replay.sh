@@ -4,7 +4,7 @@
 #   record_replay.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 
 # The game in its window, keys from the X test extension.
 "${window_env[@]}" "$binary" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &

@@ -9,7 +9,7 @@
 #   two_players_pads.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 printf 'BI' > player2
 tap() { echo "$1 press $2"; echo "$(($1 + 80)) release $2"; }
 

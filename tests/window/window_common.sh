@@ -11,7 +11,9 @@ fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # the leak check would blame on the game: it is off for the window runs only (headless runs keep it).
 # It comes last, so that it wins over a detect_leaks the caller set.
 window_env=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+# shellcheck source=tests/support/missing_tool.sh
+source "$fixtures/../support/missing_tool.sh"
+command -v Xvfb >/dev/null || missing_tool Xvfb
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" . && printf 'AL' > player
 # The window's settings of whoever runs the checks (a window size, a scale) must not change what they see.

@@ -4,7 +4,7 @@
 #   window_icon.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-for tool in xdotool xprop; do command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }; done
+for tool in xdotool xprop; do command -v $tool >/dev/null || missing_tool $tool; done
 "${window_env[@]}" "$binary" >stdout.txt 2>stderr.txt &
 game=$!
 xprop -id "$(window_of $game)" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON > icon.txt

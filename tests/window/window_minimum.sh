@@ -5,8 +5,8 @@
 #   window_minimum.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v xprop >/dev/null || { echo "xprop is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v xprop >/dev/null || missing_tool xprop
 conf=$XDG_CONFIG_HOME/rimblaze/rimblaze.conf
 mkdir -p "$(dirname "$conf")"
 printf '2500 quit\n' > quit.txt

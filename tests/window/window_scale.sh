@@ -5,7 +5,7 @@
 #   window_scale.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 printf '1500 quit\n' > quit.txt
 # run_at SCALE: the window's size while the game runs, then its exit code (SCALE 0: no --scale).
 run_at() {

@@ -6,7 +6,7 @@
 #   window_settings.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 export XDG_CONFIG_HOME=$PWD/config
 conf=$XDG_CONFIG_HOME/rimblaze/rimblaze.conf
 printf '2500 quit\n' > quit.txt

@@ -12,7 +12,12 @@ source "$(dirname "$0")/window_common.sh"
 "${window_env[@]}" "$binary" --script smoke.txt --seed 3 --wav sound.wav >stdout.txt 2>stderr.txt &
 game=$!
 sleep 17
-command -v import >/dev/null && import -window root screen_prompt.png
+if command -v import >/dev/null; then
+  import -window root screen_prompt.png
+else
+  [ "${CI:-}" = true ] && missing_tool "ImageMagick's import"
+  echo "ImageMagick's import is not installed: the window's picture of the prompt is not looked at"
+fi
 wait $game
 code=$?
 printf 'Thanks for playing RimBlaze!\nPlease report any comments/bugs/suggestions to the author:\nhttps://rimblaze.example.org/\n\n' > expected.txt
