@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays sessions of the corpus headless, each in a fresh folder, and compares what each left with its
-# kept fixtures: the trace byte for byte (NAME.trace), and in NAME.sums the exit code and the hashes of
+# kept fixtures: the trace byte for byte (NAME.trace), and in NAME.sums the exit code and the BLAKE2 hashes of
 # the standard output and error, the WAV, the name files afterwards and every screen it captured.
 #   check_corpus.sh BINARY BUILD_DIR WORK_DIR SESSION...    (SESSION: a script's name without .script)
 # With RIMBLAZE_CORPUS_UPDATE=1 the fixtures are written anew (tests/corpus/remake.sh does this; only
@@ -10,7 +10,7 @@ binary=$1 build=$2 work=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 sessions=$here/sessions
-command -v sha256sum >/dev/null || { echo "check_corpus: sha256sum is missing (coreutils)"; exit 1; }
+command -v b2sum >/dev/null || { echo "check_corpus: b2sum (coreutils) is not installed"; exit 1; }
 
 header() { sed -n "s/^# $1: //p" "$2" | head -n 1; }
 
@@ -32,7 +32,7 @@ for name in "$@"; do
   files=(stdout.txt stderr.txt sound.wav player)
   [ -e "$dir/player2" ] && files+=(player2)
   for shot in "$dir"/*.png; do [ -e "$shot" ] && files+=("${shot##*/}"); done
-  { echo "exit $code"; (cd "$dir" && sha256sum "${files[@]}") | sed 's/^\([0-9a-f]*\)  \(.*\)$/\2 \1/'; } >"$dir/sums"
+  { echo "exit $code"; (cd "$dir" && b2sum -l 256 "${files[@]}") | sed 's/^\([0-9a-f]*\)  \(.*\)$/\2 \1/'; } >"$dir/sums"
   if [ "${RIMBLAZE_CORPUS_UPDATE:-0}" = 1 ]; then
     cp "$dir/trace.txt" "$sessions/$name.trace" && cp "$dir/sums" "$sessions/$name.sums" || exit 1
   else

@@ -52,7 +52,7 @@ struct Session {
   }
   // A capture of the screen; a handful a session is enough to pin every screen across the corpus.
   void Shot() {
-    if (shots >= 6) return;
+    if (shots >= 5) return;
     char name[32];
     std::snprintf(name, sizeof name, "%03d.png", ++shots);
     At(t, std::string("shot ") + name);
@@ -72,9 +72,9 @@ std::uint32_t TapHold(Dice& dice) {
 
 // One option of the title: left as it is, stepped by taps, held, or with two arrows at once; then Enter.
 void Option(Session& s, Dice& dice, int pause, bool playTo) {
-  if (playTo && dice.Chance(60)) {
+  if (playTo && dice.Chance(75)) {
     // Most matches to a low score, so that they end: Down held from 21 to about the score wanted.
-    const int target = dice.Between(2, 12);
+    const int target = dice.Between(2, 9);
     const auto hold = static_cast<std::uint32_t>((21 - target) * pause + dice.Between(0, pause));
     s.Tap("Down", hold);
     s.t += hold + static_cast<std::uint32_t>(dice.Between(20, 300));
@@ -197,22 +197,27 @@ void Match(Session& s, Dice& dice, std::uint32_t length, bool leaveWithEsc) {
   }
 }
 
-// The end screens and the question: Enter, Space, then yes (Y or Enter) or no.
+// The end screens and the question: Enter, Space, then yes (Y or Enter) or no. The last match of a
+// session says no again and again, so that a match still running when its play ends is played out
+// (Enter shoots, Space and N do nothing in a match) and the session ends with the farewell.
 void AfterMatch(Session& s, Dice& dice, bool again) {
-  for (int i = 0; i < 3; ++i) {
+  const int rounds = again ? 3 : dice.Between(10, 30);
+  for (int i = 0; i < rounds; ++i) {
     s.Tap("Enter", TapHold(dice), 13);
     s.t += static_cast<std::uint32_t>(dice.Between(300, 2500));
     if (i == 1) s.Shot();
     s.Tap("Space", TapHold(dice), 32);
     s.t += static_cast<std::uint32_t>(dice.Between(300, 2500));
+    if (!again) {
+      s.Tap("N", TapHold(dice), 'n');
+      s.t += static_cast<std::uint32_t>(dice.Between(100, 900));
+    }
   }
   if (again) {
     if (dice.Chance(50))
       s.Tap("Y", TapHold(dice), 'y');
     else
       s.Tap("Enter", TapHold(dice), 13);
-  } else {
-    s.Tap("N", TapHold(dice), 'n');
   }
   s.t += static_cast<std::uint32_t>(dice.Between(200, 800));
 }
