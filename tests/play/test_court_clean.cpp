@@ -18,13 +18,15 @@
 namespace {
 struct CleanCase {
   std::int16_t speed;
-  bool hop;         // the computer hops off the human at the left wall; else the human is pushed left
-  bool humanFirst;  // the human drawn, then the computer over him; else the other way round
+  bool hop;                // the computer hops off the human at the left wall; else the human is pushed left
+  bool humanFirst;         // the human drawn, then the computer over him; else the other way round
+  std::int16_t cpuDy = 0;  // the computer this much lower than the human (they overlap in fewer rows)
 };
 
 void PrintTo(const CleanCase& c, std::ostream* os) {
   *os << "speed " << c.speed << (c.hop ? ", a hop" : ", a push")
-      << (c.humanFirst ? ", the computer drawn over the human" : ", the human drawn over the computer");
+      << (c.humanFirst ? ", the computer drawn over the human" : ", the human drawn over the computer") << ", "
+      << c.cpuDy << " lower";
 }
 
 class CourtClean : public PlayTest, public ::testing::WithParamInterface<CleanCase> {};
@@ -41,7 +43,8 @@ TEST_P(CourtClean, AfterTheContactBothPlayersComeOffLeavingTheCourt) {
   const std::int16_t apart = I16(std::min(31, 26 + 2 * c.speed));
   const std::int16_t humanX = c.hop ? I16(2 * c.speed + 19) : 300;
   m.HumanX = humanX;
-  m.HumanY = m.CpuY = 300;
+  m.HumanY = 300;
+  m.CpuY = I16(300 + c.cpuDy);
   m.CpuX = I16(humanX + apart);
   // The ball is off the court: its save-under holds the court where the separation pastes it.
   m.BallX = I16(humanX + 36);
@@ -76,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CourtClean,
                                            CleanCase{2, false, false}, CleanCase{4, false, false},
                                            CleanCase{6, false, false}, CleanCase{2, true, false},
                                            CleanCase{4, true, false}, CleanCase{6, true, false}));
+
+// At different depths the overlap is a corner of rows, above or below: the court goes into the later
+// figure's save-under at its own rows, not the erased one's.
+INSTANTIATE_TEST_SUITE_P(Depths, CourtClean,
+                         ::testing::Values(CleanCase{4, false, true, 20}, CleanCase{4, false, true, -40},
+                                           CleanCase{4, false, false, 20}, CleanCase{4, false, false, -40},
+                                           CleanCase{2, true, true, 50}, CleanCase{6, true, true, -20},
+                                           CleanCase{2, true, false, -50}, CleanCase{6, true, false, 20}));
 
 // The restart after a shot takes both players off before it puts them on their spots: where they overlapped
 // when the shot left, the court is all that stays, whoever shot, level or at different depths, after a
