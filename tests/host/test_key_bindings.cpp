@@ -240,6 +240,38 @@ TEST(PauseAndHelp, ThePauseKeyGoesOnAndAnyKeyClosesTheHelp) {
   EXPECT_FALSE(h.Holding());
 }
 
+// The pause key is a key like any other to the help: it closes it, and then pauses or goes on as it
+// always does. Each sequence of keys (H the help's F1, P Pause or F2, K any other key) and what then shows.
+TEST(PauseAndHelp, ThePauseKeyClosesTheHelpAndThenPausesOrGoesOn) {
+  struct Case {
+    const char* keys;
+    Overlay shown;
+  };
+  const Case cases[] = {
+      {"HP", Overlay::Paused},    // the help alone: Pause closes it and pauses
+      {"PHP", Overlay::None},     // the help over a pause: Pause closes it and goes on
+      {"HPP", Overlay::None},     // the pause that followed goes on at the next Pause
+      {"HPH", Overlay::Help},     // the help again over that pause
+      {"HPHK", Overlay::Paused},  // and a key closes it back to the pause
+      {"PHPH", Overlay::Help},    // after going on, the help over the running game
+      {"PHPHK", Overlay::None},
+  };
+  for (const Case& c : cases) {
+    PauseAndHelp h;
+    bool usedUp = false;
+    for (const char* k = c.keys; *k != 0; ++k) {
+      if (*k == 'H') h.HelpKey();
+      if (*k == 'P') h.PauseKey();
+      if (*k == 'K') usedUp = h.OtherKey();
+    }
+    EXPECT_EQ(h.Shown(), c.shown) << c.keys;
+    EXPECT_EQ(h.Holding(), c.shown != Overlay::None) << c.keys;
+    if (c.keys[std::string(c.keys).size() - 1] == 'K') {
+      EXPECT_TRUE(usedUp) << c.keys << ": the key that closed the help reached the game";
+    }
+  }
+}
+
 TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
   std::vector<std::uint8_t> page(static_cast<std::size_t>(ScreenWidth) * 480, 6);
   std::vector<std::uint8_t> out;
