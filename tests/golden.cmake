@@ -1,5 +1,6 @@
 # Golden sessions: seeded scripts played whole, their trace, output and name file compared byte for
-# byte with the fixtures in tests/golden. Any change to how the game plays shows here first.
+# byte with the fixtures in tests/golden, and the hash of every picture they shoot with NAME.shots.
+# Any change to how the game plays or what it shows shows here first.
 set(RIMBLAZE_GOLDEN_SESSIONS
   "two_matches|--seed 7"
   "whole_match|--seed 3"

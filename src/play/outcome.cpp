@@ -85,8 +85,10 @@ void ShowOutOfBounds() {
 // Both players back to their spots, the side with the ball on the left, both facing the viewer.
 void RestartPlay(std::uint8_t roll) {
   auto& m = MatchState;
-  PutImage(m.HumanX, m.HumanY, m.HumanUnder, CopyPut);
-  PutImage(m.CpuX, m.CpuY, m.CpuUnder, CopyPut);
+  // Taken off as every erase does, so that where the shooter was drawn over the other, the other's
+  // save-under gets the court there and no piece of the shooter stays behind.
+  EraseSprite(m.HumanX, m.HumanY, m.HumanUnder);
+  EraseSprite(m.CpuX, m.CpuY, m.CpuUnder);
   // The roll decides, not the outcome: a basket the trailing computer made against its roll hands over.
   const bool keep = roll <= 1 && m.WinnersOuts != 0;
   if (!keep) m.BallOwner = m.BallOwner == 0 ? 1 : 0;

@@ -148,6 +148,55 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
   EXPECT_EQ(b.Map(j.code, j.extended).code, 0x1D);
 }
 
+// A binding given twice takes its last line, as every setting does: the keys of the earlier line are
+// their own again, and a key the last line names that another binding holds is refused on that line.
+TEST(KeyBindings, ABindingGivenTwiceTakesItsLastLine) {
+  struct Case {
+    const char* text;
+    bool twoPlayers;
+    const char* setting;  // the binding given twice
+    const char* gives;    // the key of its last line, and the game key it gives
+    const char* game;
+    const char* own;        // a key of its earlier line only: its own again
+    const char* help;       // what the help names for the setting
+    const char* complaint;  // "" for none
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"key_shoot = J\nkey_shoot = K\n", false, "key_shoot", "K", "Ctrl", "J", "Ctrl, K", ""},
+      {"key_up = W, I\nscale = 2\nkey_up = PadUp\n", false, "key_up", "PadUp", "Up", "I", "Up, PadUp", ""},
+      {"key_enter = Space\nkey_enter = L\n", false, "key_enter", "L", "Enter", "Space", "Enter, L", ""},
+      {"key_up = W\nkey_down = S\nkey_up = S, T\n", false, "key_up", "T", "Up", "W", "Up, T",
+       "k.conf:3: key_up: \"S\" is bound already; the first binding holds"},
+      {"key2_shoot = Tab\nkey2_shoot = Q\n", true, "key2_shoot", "Q", "LeftShift", "Tab", "LeftShift, Q", ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    KeyBindings b = BindingsOf(c.text, complaints);
+    b.SetTwoPlayers(c.twoPlayers);
+    if (*c.complaint == 0) {
+      EXPECT_TRUE(complaints.empty()) << c.text << (complaints.empty() ? "" : complaints[0]);
+    } else {
+      ASSERT_EQ(complaints.size(), 1u) << c.text;
+      EXPECT_EQ(complaints[0], c.complaint);
+    }
+    const Key gives = Named(c.gives), game = Named(c.game), own = Named(c.own);
+    const BoundKey got = b.Map(gives.code, gives.extended);
+    EXPECT_TRUE(got.rebound) << c.text;
+    EXPECT_EQ(got.code, game.code) << c.text;
+    EXPECT_EQ(got.extended, game.extended) << c.text;
+    const BoundKey left = b.Map(own.code, own.extended);
+    EXPECT_FALSE(left.rebound) << c.text << ": " << c.own << " is still bound by the earlier line";
+    EXPECT_EQ(left.code, own.code) << c.text;
+    for (const GameKey& k : BindableGameKeys()) {
+      if (std::string(k.setting) == c.setting) {
+        EXPECT_EQ(b.KeysOf(k), c.help) << c.text;
+      }
+    }
+  }
+}
+
 TEST(KeyBindings, ThePortsKeysAreFunctionKeysTheGameNeverReads) {
   // Letters, digits, arrows, Enter, Ctrl, Space, Esc, Backspace: none is the window's.
   for (const char* name : {"A", "Z", "Y", "N", "0", "9", "Up", "Down", "Left", "Right", "Enter", "PadEnter", "Ctrl",
@@ -189,6 +238,38 @@ TEST(PauseAndHelp, ThePauseKeyGoesOnAndAnyKeyClosesTheHelp) {
   EXPECT_EQ(h.Shown(), Overlay::Help);
   h.HelpKey();  // F1 again closes it
   EXPECT_FALSE(h.Holding());
+}
+
+// The pause key is a key like any other to the help: it closes it, and then pauses or goes on as it
+// always does. Each sequence of keys (H the help's F1, P Pause or F2, K any other key) and what then shows.
+TEST(PauseAndHelp, ThePauseKeyClosesTheHelpAndThenPausesOrGoesOn) {
+  struct Case {
+    const char* keys;
+    Overlay shown;
+  };
+  const Case cases[] = {
+      {"HP", Overlay::Paused},    // the help alone: Pause closes it and pauses
+      {"PHP", Overlay::None},     // the help over a pause: Pause closes it and goes on
+      {"HPP", Overlay::None},     // the pause that followed goes on at the next Pause
+      {"HPH", Overlay::Help},     // the help again over that pause
+      {"HPHK", Overlay::Paused},  // and a key closes it back to the pause
+      {"PHPH", Overlay::Help},    // after going on, the help over the running game
+      {"PHPHK", Overlay::None},
+  };
+  for (const Case& c : cases) {
+    PauseAndHelp h;
+    bool usedUp = false;
+    for (const char* k = c.keys; *k != 0; ++k) {
+      if (*k == 'H') h.HelpKey();
+      if (*k == 'P') h.PauseKey();
+      if (*k == 'K') usedUp = h.OtherKey();
+    }
+    EXPECT_EQ(h.Shown(), c.shown) << c.keys;
+    EXPECT_EQ(h.Holding(), c.shown != Overlay::None) << c.keys;
+    if (c.keys[std::string(c.keys).size() - 1] == 'K') {
+      EXPECT_TRUE(usedUp) << c.keys << ": the key that closed the help reached the game";
+    }
+  }
 }
 
 TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {

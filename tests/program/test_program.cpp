@@ -446,6 +446,70 @@ TEST(Program, AnOutputOverTheScriptTheSettingsOrAnotherOutputIsAUsageErrorTouchi
   EXPECT_EQ(devices.code, 0) << devices.err;
 }
 
+// A hard link is the file itself under another name: writing through it empties the game's file just as
+// well, so it is refused as that file, for every output and every one of the game's own files.
+TEST(Program, AnOutputHardLinkedToOneOfTheGamesOwnFilesIsRefusedAsThatFile) {
+  struct Case {
+    const char* args;
+    const char* err;  // DIR: the game's folder, absolute
+  };
+  const Case cases[] = {
+      {"--headless --script s.txt --trace links/name",
+       "rimblaze: --trace links/name is the game's name file player: choose another file\n"},
+      {"--script s.txt --record links/name2",
+       "rimblaze: --record links/name2 is the game's name file player2: choose another file\n"},
+      {"--headless --script s.txt --wav links/court",
+       "rimblaze: --wav links/court is the game's picture court.scn: choose another file\n"},
+      {"--headless --script s.txt --trace links/dunk",
+       "rimblaze: --trace links/dunk is the game's picture dunk.scn: choose another file\n"},
+      {"--headless --script shot_court.txt",
+       "rimblaze: shot links/court is the game's picture court.scn: choose another file\n"},
+      {"--headless --script s.txt --wav links/script",
+       "rimblaze: --wav links/script is the script s.txt: choose another file\n"},
+      {"--script s.txt --record links/settings",
+       "rimblaze: --record links/settings is the game's settings file DIR/cfg/rimblaze/rimblaze.conf: "
+       "choose another file\n"},
+      {"--headless --script s.txt --trace links/history",
+       "rimblaze: --trace links/history is the game's match history DIR/data/rimblaze/history.tsv: "
+       "choose another file\n"},
+  };
+  for (const Case& c : cases) {
+    // Each case in a folder of its own, so that one written over cannot spoil the next.
+    const fs::path dir = GameFolder("own_files_hard_links");
+    Put(dir / "player2", "BO");
+    Put(dir / "s.txt", "200 quit\n");
+    Put(dir / "shot_court.txt", "100 shot links/court\n200 quit\n");
+    fs::create_directories(dir / "cfg" / "rimblaze");
+    Put(dir / "cfg" / "rimblaze" / "rimblaze.conf", "scale = 2\n");
+    fs::create_directories(dir / "data" / "rimblaze");
+    Put(dir / "data" / "rimblaze" / "history.tsv", "# date\n");
+    fs::create_directories(dir / "links");
+    const std::pair<const char*, const char*> links[] = {{"name", "player"},
+                                                         {"name2", "player2"},
+                                                         {"court", "court.scn"},
+                                                         {"dunk", "dunk.scn"},
+                                                         {"script", "s.txt"},
+                                                         {"settings", "cfg/rimblaze/rimblaze.conf"},
+                                                         {"history", "data/rimblaze/history.tsv"}};
+    for (const auto& [name, target] : links) fs::create_hard_link(dir / target, dir / "links" / name);
+    const std::string court = Slurp(dir / "court.scn"), dunk = Slurp(dir / "dunk.scn");
+    const RunResult r = RunGameBinary(
+        dir, c.args,
+        "XDG_CONFIG_HOME=\"$PWD/cfg\" XDG_DATA_HOME=\"$PWD/data\" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+    std::string err = c.err;
+    if (const std::size_t at = err.find("DIR"); at != std::string::npos) err.replace(at, 3, fs::absolute(dir).string());
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, err) << c.args;
+    EXPECT_EQ(Slurp(dir / "player"), "AL") << c.args;
+    EXPECT_EQ(Slurp(dir / "player2"), "BO") << c.args;
+    EXPECT_TRUE(Slurp(dir / "court.scn") == court) << c.args << ": the court picture was written over";
+    EXPECT_TRUE(Slurp(dir / "dunk.scn") == dunk) << c.args << ": the title picture was written over";
+    EXPECT_EQ(Slurp(dir / "s.txt"), "200 quit\n") << c.args;
+    EXPECT_EQ(Slurp(dir / "cfg" / "rimblaze" / "rimblaze.conf"), "scale = 2\n") << c.args;
+    EXPECT_EQ(Slurp(dir / "data" / "rimblaze" / "history.tsv"), "# date\n") << c.args;
+  }
+}
+
 TEST(Program, APlayerInAFolderThatIsNotTheGamesIsTheUsersOwnFile) {
   // The name the data folder keeps is SAM; Enter keeps whatever is shown, and the trace says which it was.
   const char* const keep =

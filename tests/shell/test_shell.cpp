@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
+#include <vector>
 
 #include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
@@ -109,11 +111,12 @@ namespace {
 // A match ready to play: sprites built, the court set up, the hook in, settings as the title leaves them.
 class MatchLoopTest : public ::testing::Test {
  protected:
-  void Start(const std::string& script) {
+  void Start(const std::string& script, bool twoPlayers = false) {
     StartHeadless(script);
     BuildAllSprites();
     InstallKeyboard();
     auto& s = MatchState;
+    s.TwoPlayers = twoPlayers ? 1 : 0;
     s.PlayTo = 21;
     s.Speed = 4;
     s.CpuSkill = 2;
@@ -215,3 +218,54 @@ TEST_F(MatchLoopTest, AfterTheHumansShotHeStandsAtHisRestartPlaceInTheFrontView)
   DrawSprite(s.HumanX, s.HumanY, scratch, s.HumanMask, s.HumanFrame[1]);
   EXPECT_EQ(PlayerBox(s.HumanX, s.HumanY), shown) << "he shows the restart's front view";
 }
+
+namespace {
+struct StillThenMovingCase {
+  const char* name;
+  bool second;       // the second player, on the computer's figure; else the first player
+  std::uint8_t key;  // held from the second tick on, away from the other player and the ball
+  int direction;     // which way it takes him along x
+};
+
+// clang-format off
+const StillThenMovingCase kStillThenMoving[] = {
+    {"the second player, D", true, ScanD, +1},
+    {"the first player, Left", false, ScanLeft, -1},
+};
+// clang-format on
+
+void PrintTo(const StillThenMovingCase& c, std::ostream* os) { *os << c.name; }
+
+class StillThenMoving : public MatchLoopTest, public ::testing::WithParamInterface<StillThenMovingCase> {};
+}  // namespace
+
+// In a match of two a player who stands still for a tick is neither erased nor drawn again (his save-under
+// keeps the court under him); when he then runs off, the court comes back where he stood, with no figure of
+// him left behind.
+TEST_P(StillThenMoving, TheCourtComesBackWhereHeStood) {
+  const StillThenMovingCase& c = GetParam();
+  Start("", true);
+  auto& s = MatchState;
+  std::int16_t& x = c.second ? s.CpuX : s.HumanX;
+  const std::int16_t& y = c.second ? s.CpuY : s.HumanY;
+  const std::int16_t x0 = x, y0 = y;
+  const std::vector<std::uint8_t> standing = PlayerBox(x0, y0);
+  ASSERT_TRUE(RunOneTick());
+  EXPECT_EQ(x, x0) << c.name << ": no key, no step";
+  EXPECT_EQ(PlayerBox(x0, y0), standing) << c.name << ": standing still he shows as he stood";
+  KeyDown[c.key] = 1;
+  // Twelve steps of at least Speed - 1 take him more than his width away.
+  for (int tick = 0; tick < 12; ++tick) ASSERT_TRUE(RunOneTick());
+  ASSERT_GT(c.direction * (x - x0), 32) << c.name;
+  ASSERT_EQ(s.JustReset, 0);
+  const std::vector<std::uint8_t> left = PlayerBox(x0, y0);
+  const std::vector<std::uint8_t> now = PlayerBox(x, y);
+  if (c.second) {
+    ASSERT_TRUE(WriteVisiblePng(ArtifactPath("match_loop_second_player_still_then_moving.png")));
+  }
+  LoadScreenPicture("court.scn");
+  EXPECT_EQ(left, PlayerBox(x0, y0)) << c.name << ": a figure of him is left where he stood";
+  EXPECT_NE(now, PlayerBox(x, y)) << c.name << ": he is not drawn where he is";
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPlayers, StillThenMoving, ::testing::ValuesIn(kStillThenMoving));
