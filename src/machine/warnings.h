@@ -12,6 +12,8 @@ class CappedWarnings {
  public:
   // One warning more: kept while few have come, else only counted.
   void Add(std::string line);
+  // True while the next warning would be kept (its text is worth making); else Add("") counts it.
+  bool WouldKeep() const { return kept_.size() <= WarningsShown; }
   // How many came, told or not.
   std::size_t Count() const { return count_; }
   // What to print: every warning when no more than WarningsShown + 1 came, else the first WarningsShown
