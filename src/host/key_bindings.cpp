@@ -36,6 +36,9 @@ const std::vector<Entry>& Table() {
 }
 // clang-format on
 
+// What a binding of one of the window's own keys is told.
+constexpr const char* PortKeyWords = " is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound";
+
 std::string Quoted(const std::string& word) { return "\"" + Printable(word) + "\""; }
 
 std::string Trim(const std::string& s) {
@@ -76,10 +79,12 @@ void KeyBindings::Add(const BindingLine& line, const std::string& name, std::vec
     bool extended = false;
     if (word.empty()) {
       complaints.push_back(where + "a key name is missing; key names are written as in a script (Enter, RightCtrl)");
+    } else if (word == "Pause") {  // no key of the game's machine, but the window's all the same
+      complaints.push_back(where + Quoted(word) + PortKeyWords);
     } else if (!ScriptKeyByName(word, code, extended)) {
       complaints.push_back(where + Quoted(word) + " is not a key name; key names are written as in a script");
     } else if (IsPortKey(code, extended)) {
-      complaints.push_back(where + Quoted(word) + " is the window's own key (F1 help, F2 pause, F3 sound); not bound");
+      complaints.push_back(where + Quoted(word) + PortKeyWords);
     } else {
       bool twice = false;
       for (const Bound& b : bound_) twice = twice || (b.fromCode == code && b.fromExtended == extended);
@@ -92,9 +97,11 @@ void KeyBindings::Add(const BindingLine& line, const std::string& name, std::vec
   }
 }
 
+bool KeyBindings::Applies(const Bound& bound) const { return twoPlayers_ || Table()[bound.to].key.player == 1; }
+
 BoundKey KeyBindings::Map(std::uint8_t code, bool extended) const {
   for (const Bound& b : bound_) {
-    if (b.fromCode != code || b.fromExtended != extended) continue;
+    if (b.fromCode != code || b.fromExtended != extended || !Applies(b)) continue;
     const GameKey& key = Table()[b.to].key;
     // When two play, the first player shoots with the right Ctrl: the left one shoots for neither.
     const bool givenExtended = key.extended || (twoPlayers_ && key.code == 0x1D);
@@ -114,14 +121,15 @@ std::string KeyBindings::KeysOf(const GameKey& key) const {
       bool extended = false;
       if (!ScriptKeyByName(name, code, extended)) continue;
       bool elsewhere = false;
-      for (const Bound& b : bound_) elsewhere = elsewhere || (b.fromCode == code && b.fromExtended == extended);
+      for (const Bound& b : bound_)
+        elsewhere = elsewhere || (b.fromCode == code && b.fromExtended == extended && Applies(b));
       if (!elsewhere) {
         add(name);
         break;
       }
     }
     for (const Bound& b : bound_)
-      if (Table()[b.to].key.setting == e.key.setting) add(ScriptKeyName(b.fromCode, b.fromExtended));
+      if (Table()[b.to].key.setting == e.key.setting && Applies(b)) add(ScriptKeyName(b.fromCode, b.fromExtended));
   }
   return out;
 }

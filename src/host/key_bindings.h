@@ -43,6 +43,8 @@ class KeyBindings {
   // one line to complaints naming the file, the line and the key, and that key is left out.
   void Add(const BindingLine& line, const std::string& name, std::vector<std::string>& complaints);
   // What the physical set 1 key (code, extended) gives the game. Called for every key the window takes.
+  // The second player's bindings (key2_...) give his keys only when two play; in a game of one the keys
+  // they name stay the first player's own.
   BoundKey Map(std::uint8_t code, bool extended) const;
   // The names of the keys that give the game key now, for the help, in the script's names: its first own
   // key not bound elsewhere ("Ctrl" stands for both), then those bound to it ("Ctrl, Enter").
@@ -57,6 +59,9 @@ class KeyBindings {
     bool fromExtended;
     std::size_t to;  // index into BindableGameKeys()
   };
+  // True when the binding acts in this session: the first player's always, the second's when two play.
+  bool Applies(const Bound& bound) const;
+
   std::vector<Bound> bound_;
   bool twoPlayers_ = false;
 };

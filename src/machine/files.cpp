@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "machine/runtime.h"
 
@@ -201,6 +202,28 @@ int ReadWholeFile(const std::string& name, std::string& text, bool& opened, std:
   err = errno != 0 ? errno : EIO;
   std::fclose(file);
   return failed ? err : 0;
+}
+
+int ReadFileInPieces(const std::string& name, bool& opened, const std::function<void(const char*, std::size_t)>& take,
+                     bool regularOnly) {
+  int err = 0;
+  const int fd = OpenForReading(name, regularOnly, err);
+  opened = fd >= 0;
+  if (fd < 0) return err != 0 ? err : EIO;
+  std::vector<char> block(std::size_t{64} << 10);
+  for (;;) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      err = errno != 0 ? errno : EIO;
+      ::close(fd);
+      return err;
+    }
+    if (got == 0) break;
+    take(block.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return 0;
 }
 
 std::optional<std::string> ReadTextFileIfPresent(const std::string& name, std::size_t limit) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,11 @@ int WriteAndClose(int fd, const std::string& text);
 // file, for the name file, the settings file and the scripts.
 int ReadWholeFile(const std::string& name, std::string& text, bool& opened, std::size_t limit = SIZE_MAX,
                   bool regularOnly = false);
+// Reads the whole file in pieces of at most 64 KB, each handed to take as it comes, so that a file of any
+// size is read in bounded memory; 0, or the errno of the failure, with opened and regularOnly as for
+// ReadWholeFile. For a file that may outgrow any limit (the match history).
+int ReadFileInPieces(const std::string& name, bool& opened, const std::function<void(const char*, std::size_t)>& take,
+                     bool regularOnly = false);
 // Every character of a regular text file up to limit, line ends included; nullopt when the file does not
 // exist. Other read failures, and anything that is not a regular file, are run-time stops.
 std::optional<std::string> ReadTextFileIfPresent(const std::string& name, std::size_t limit = SIZE_MAX);

@@ -273,7 +273,6 @@ std::string UsageText() {
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   SetHost(std::move(host));
-  SetHistoryPlayers(cl.players);
   SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);

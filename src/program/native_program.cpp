@@ -34,8 +34,7 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   SdlOptions options;
   options.settingsPath = SettingsPath();
   std::vector<std::string> complaints;
-  const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints);
-  for (const BindingLine& line : file.bindings) options.bindings.Add(line, options.settingsPath, complaints);
+  const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints, &options.bindings);
   for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
   const bool scaleGiven = cl.scale > 0 || cl.fill;
   options.scale = scaleGiven ? cl.scale : file.scale;

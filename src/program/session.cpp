@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "machine/output_file.h"
+#include "machine/printable.h"
 #include "machine/random.h"
+#include "script/recorder.h"
 #include "script/script_reader.h"
 #include "state/trace.h"
 
@@ -27,6 +29,11 @@ std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place,
       script.name = place.scriptName.empty() ? cl.scriptPath : place.scriptName;
       script.text = ReadScript(cl.scriptPath, script.name);
     }
+    // A record replays only in the mode it was played in: told, never played in the other.
+    if (const int recorded = RecordedPlayers(script.text); recorded != 0 && recorded != cl.players)
+      throw ScriptError(PrintablePath(script.name) +
+                        (recorded == 2 ? " is a record of two players: replay it with --players 2"
+                                       : " is a record of one player: replay it without --players 2"));
     RefuseOutputsOverOwnFiles(cl, script.text, place.settingsPath, script.name);
     // A recorded session replays only with the seed it was played with: pick it now and name it.
     if ((place.alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {

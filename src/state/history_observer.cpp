@@ -8,7 +8,6 @@
 
 namespace {
 std::function<void(const std::string&)> historySink;
-int playerCount = 1;
 bool matchOpen = false;  // a match began and its line is not written yet
 MatchRecord current;
 
@@ -35,8 +34,6 @@ void Write(MatchRecord::Result result) {
 
 void SetHistorySink(std::function<void(const std::string& line)> sink) { historySink = std::move(sink); }
 
-void SetHistoryPlayers(int players) { playerCount = players; }
-
 void HistoryMatchStarted() {
   if (!historySink) return;
   if (matchOpen) Write(MatchRecord::Result::Left);  // the last one went to "Play Again ?" without an end
@@ -50,11 +47,13 @@ void HistoryMatchStarted() {
   std::strftime(time, sizeof time, "%H:%M:%S", &local);
   current.date = date;
   current.time = time;
-  current.players = playerCount;
-  current.names = {m.PlayerName, playerCount >= 2 ? "" : "CPU"};
+  // A game of two: the second player's name in the computer's place, and no skill played.
+  const bool two = m.TwoPlayers != 0;
+  current.players = two ? 2 : 1;
+  current.names = {m.PlayerName, SecondSideName()};
   current.playTo = m.PlayTo;
   current.speed = m.Speed;
-  current.skill = m.CpuSkill;
+  current.skill = two ? 0 : m.CpuSkill;
   current.winnersOuts = m.WinnersOuts != 0;
   current.sound = m.SoundOn != 0;
   TakeFigures();

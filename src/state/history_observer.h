@@ -9,10 +9,8 @@
 
 // Where the lines go: the window's program appends them to history.tsv, the page to its storage.
 void SetHistorySink(std::function<void(const std::string& line)> sink);
-// The number of players a match is played by (1 unless two play); set before the game starts.
-void SetHistoryPlayers(int players);
-// Called by the trace's routines: a match began (after the court is set up), a tick ended, the winning
-// score was reached.
+// Called by the trace's routines: a match began (after the court is set up; the number of players, the
+// names and the settings are MatchState's then), a tick ended, the winning score was reached.
 void HistoryMatchStarted();
 void HistoryTicked();
 void HistoryMatchEnded();

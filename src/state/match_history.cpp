@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <string_view>
 
 #include "machine/files.h"
 #include "machine/numbers.h"
@@ -17,11 +17,11 @@
 
 namespace {
 constexpr std::size_t Columns = 23;
-// Far beyond any real history (a line is about 100 bytes: some 600 000 matches).
-constexpr std::size_t LongestHistory = std::size_t{64} << 20;
+// Far beyond any match's line (about 100 bytes; two names of 255 bytes each stay under 700).
+constexpr std::size_t LongestLine = 4096;
 
 const char* SpeedName(int speed) { return speed == 2 ? "Slow" : speed == 6 ? "Fast" : "Normal"; }
-const char* SkillName(int skill) { return skill == 1 ? "Hard" : skill == 3 ? "Easy" : "Medium"; }
+const char* SkillName(int skill) { return skill == 0 ? "-" : skill == 1 ? "Hard" : skill == 3 ? "Easy" : "Medium"; }
 const char* ResultName(MatchRecord::Result r) {
   return r == MatchRecord::Result::Won ? "won" : r == MatchRecord::Result::Lost ? "lost" : "left";
 }
@@ -61,10 +61,11 @@ bool Digits(const std::string& s, const char* shape) {
 }
 
 // "12 of 30, 40.0 %", or "none" without any attempt.
-std::string Shooting(int made, int tried) {
+std::string Shooting(std::int64_t made, std::int64_t tried) {
   if (tried == 0) return "none tried";
-  char text[64];
-  std::snprintf(text, sizeof text, "%d of %d, %.1f %%", made, tried, 100.0 * made / tried);
+  char text[96];
+  std::snprintf(text, sizeof text, "%lld of %lld, %.1f %%", static_cast<long long>(made), static_cast<long long>(tried),
+                100.0 * static_cast<double>(made) / static_cast<double>(tried));
   return text;
 }
 
@@ -124,11 +125,15 @@ bool ParseHistoryLine(const std::string& line, MatchRecord& m) {
   const std::string skills[] = {"Hard", "Medium", "Easy"};
   m.speed = 0;
   m.skill = 0;
+  bool skillNamed = false;
   for (int i = 0; i < 3; ++i) {
     if (f[7] == speeds[i]) m.speed = 2 + 2 * i;
     if (f[8] == skills[i]) m.skill = 1 + i;
+    skillNamed = skillNamed || f[8] == skills[i];
   }
-  if (m.speed == 0 || m.skill == 0) return false;
+  // Two players play no skill: "-", or the skill an older game wrote there, forgotten.
+  if (m.players == 2) m.skill = 0;
+  if (m.speed == 0 || !(m.players == 2 ? skillNamed || f[8] == "-" : skillNamed)) return false;
   if ((f[9] != "yes" && f[9] != "no") || (f[10] != "on" && f[10] != "off")) return false;
   m.winnersOuts = f[9] == "yes";
   m.sound = f[10] == "on";
@@ -142,25 +147,79 @@ bool ParseHistoryLine(const std::string& line, MatchRecord& m) {
   return true;
 }
 
+HistoryReader::HistoryReader(std::string name, std::function<void(const MatchRecord&)> take)
+    : name_(std::move(name)), take_(std::move(take)) {}
+
+void HistoryReader::Feed(const char* data, std::size_t size) {
+  const std::string_view piece(data, size);
+  std::size_t from = 0;
+  while (from < piece.size()) {
+    const std::size_t end = piece.find('\n', from);
+    const std::string_view part =
+        piece.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    from = end == std::string_view::npos ? piece.size() : end + 1;
+    if (!overlong_) {
+      if (partial_.size() + part.size() > LongestLine) {
+        // Only its first byte is kept, which says whether it is a comment.
+        overlong_ = true;
+        if (partial_.empty()) partial_.assign(part.substr(0, 1));
+        partial_.resize(std::min<std::size_t>(partial_.size(), 1));
+      } else if (end != std::string_view::npos && partial_.empty()) {
+        Line(part);  // the usual case: a whole line in this piece, never copied
+        continue;
+      } else {
+        partial_.append(part);
+      }
+    }
+    if (end == std::string_view::npos) return;
+    if (overlong_) {
+      ++lineNo_;
+      if (partial_.empty() || partial_[0] != '#') Damaged();
+    } else {
+      Line(partial_);
+    }
+    partial_.clear();
+    overlong_ = false;
+  }
+}
+
+void HistoryReader::Damaged() {
+  // Only the few told are worded: a file of millions of damaged lines costs a count for the rest.
+  warnings_.Add(warnings_.WouldKeep()
+                    ? PrintablePath(name_) + ":" + std::to_string(lineNo_) + ": a damaged line, skipped"
+                    : std::string());
+}
+
+void HistoryReader::Line(std::string_view text) {
+  ++lineNo_;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.empty() || text[0] == '#') return;
+  MatchRecord m;
+  if (ParseHistoryLine(std::string(text), m))
+    take_(m);
+  else
+    Damaged();
+}
+
+void HistoryReader::End() {
+  // A line with no line end was cut off (a crash in the middle of a write): damaged, though its columns
+  // may all be there.
+  if (partial_.empty() && !overlong_) return;
+  ++lineNo_;
+  std::string_view text = partial_;
+  if (!overlong_ && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (!text.empty() && text[0] != '#') Damaged();
+  partial_.clear();
+  overlong_ = false;
+}
+
 std::vector<MatchRecord> ReadHistory(const std::string& text, const std::string& name,
                                      std::vector<std::string>& warnings) {
   std::vector<MatchRecord> matches;
-  std::size_t from = 0;
-  int lineNo = 0;
-  while (from < text.size()) {
-    const std::size_t end = text.find('\n', from);
-    ++lineNo;
-    std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    from = end == std::string::npos ? text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    MatchRecord m;
-    if (end != std::string::npos && ParseHistoryLine(line, m)) {
-      matches.push_back(m);
-    } else {
-      warnings.push_back(PrintablePath(name) + ":" + std::to_string(lineNo) + ": a damaged line, skipped");
-    }
-  }
+  HistoryReader reader(name, [&matches](const MatchRecord& m) { matches.push_back(m); });
+  reader.Feed(text.data(), text.size());
+  reader.End();
+  for (std::string& w : reader.Warnings()) warnings.push_back(std::move(w));
   return matches;
 }
 
@@ -197,88 +256,111 @@ std::string AppendHistory(const std::string& path, const std::string& line) {
   return why;
 }
 
-std::string HistorySummary(const std::vector<MatchRecord>& matches, const std::string& name) {
-  if (matches.empty()) return "No matches played yet (they are kept in " + PrintablePath(name) + ").\n";
-  std::string out = "RimBlaze: " + std::to_string(matches.size()) + (matches.size() == 1 ? " match" : " matches") +
-                    " from " + matches.front().date + " to " + matches.back().date + " (" + PrintablePath(name) +
-                    ")\n\n";
-  struct Row {
-    int played = 0, won = 0, lost = 0, left = 0;
-  };
-  auto count = [](Row& row, const MatchRecord& m) {
-    ++row.played;
-    if (m.result == MatchRecord::Result::Won) ++row.won;
-    if (m.result == MatchRecord::Result::Lost) ++row.lost;
-    if (m.result == MatchRecord::Result::Left) ++row.left;
-  };
-  std::array<Row, 3> bySkill{}, bySpeed{};
-  Row all;
-  for (const MatchRecord& m : matches) {
-    count(bySkill[static_cast<std::size_t>(m.skill - 1)], m);
-    count(bySpeed[static_cast<std::size_t>(m.speed / 2 - 1)], m);
-    count(all, m);
-  }
-  auto row = [](const std::string& label, const Row& r) {
-    return Pad(label, 18) + PadLeft(std::to_string(r.played), 7) + PadLeft(std::to_string(r.won), 6) +
-           PadLeft(std::to_string(r.lost), 6) + PadLeft(std::to_string(r.left), 6) + "\n";
-  };
-  out += Pad("", 18) + " played   won  lost  left\n";
-  for (int i = 0; i < 3; ++i)
-    out += row(std::string("against ") + SkillName(i + 1), bySkill[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 3; ++i)
-    out += row(std::string("at ") + SpeedName(2 + 2 * i), bySpeed[static_cast<std::size_t>(i)]);
-  out += row("all", all) + "\n";
+void HistoryTally::Row::Count(MatchRecord::Result result) {
+  ++played;
+  if (result == MatchRecord::Result::Won) ++won;
+  if (result == MatchRecord::Result::Lost) ++lost;
+  if (result == MatchRecord::Result::Left) ++left;
+}
 
+void HistoryTally::Sums::Add(const SideFigures& side) {
+  fieldGoalsMade += side.fieldGoalsMade;
+  fieldGoalsTried += side.fieldGoalsTried;
+  threesMade += side.threesMade;
+  threesTried += side.threesTried;
+  steals += side.steals;
+}
+
+void HistoryTally::Add(const MatchRecord& m) {
+  if (all_.played == 0) firstDate_ = m.date;
+  lastDate_ = m.date;
+  const bool two = m.players >= 2;
+  if (two)
+    twoPlayers_.Count(m.result);
+  else
+    bySkill_[static_cast<std::size_t>(m.skill - 1)].Count(m.result);
+  bySpeed_[static_cast<std::size_t>(m.speed / 2 - 1)].Count(m.result);
+  all_.Count(m.result);
   // Points a match count the matches played to the end; shooting and steals count every match.
-  int finished = 0;
-  long pointsFor = 0, pointsAgainst = 0;
-  std::array<SideFigures, 2> sum{};
-  const MatchRecord* best = nullptr;
-  int run = 0, longestRun = 0;
-  for (const MatchRecord& m : matches) {
-    if (m.result != MatchRecord::Result::Left) {
-      ++finished;
-      pointsFor += m.sides[0].score;
-      pointsAgainst += m.sides[1].score;
-    }
-    for (std::size_t s = 0; s < 2; ++s) {
-      sum[s].fieldGoalsMade += m.sides[s].fieldGoalsMade;
-      sum[s].fieldGoalsTried += m.sides[s].fieldGoalsTried;
-      sum[s].threesMade += m.sides[s].threesMade;
-      sum[s].threesTried += m.sides[s].threesTried;
-      sum[s].steals += m.sides[s].steals;
-    }
-    if (m.result == MatchRecord::Result::Won) {
-      longestRun = std::max(longestRun, ++run);
-      const int margin = m.sides[0].score - m.sides[1].score;
-      if (best == nullptr || margin > best->sides[0].score - best->sides[1].score) best = &m;
-    } else {
-      run = 0;
-    }
+  if (m.result != MatchRecord::Result::Left) {
+    ++finished_;
+    pointsFor_ += m.sides[0].score;
+    pointsAgainst_ += m.sides[1].score;
   }
+  own_.Add(m.sides[0]);
+  other_[two ? 1 : 0].Add(m.sides[1]);
+  ++linesOfMode_[two ? 1 : 0];
+  if (m.result == MatchRecord::Result::Won) {
+    longestRun_ = std::max(longestRun_, ++run_);
+    const int margin = m.sides[0].score - m.sides[1].score;
+    if (!hasBest_ || margin > best_.sides[0].score - best_.sides[1].score) {
+      hasBest_ = true;
+      best_ = m;
+    }
+  } else {
+    run_ = 0;
+  }
+}
+
+std::string HistoryTally::Summary(const std::string& name) const {
+  if (all_.played == 0) return "No matches played yet (they are kept in " + PrintablePath(name) + ").\n";
+  std::string out = "RimBlaze: " + std::to_string(all_.played) + (all_.played == 1 ? " match" : " matches") + " from " +
+                    firstDate_ + " to " + lastDate_ + " (" + PrintablePath(name) + ")\n\n";
+  // The columns widen for counts of six figures and more, so that they never run together.
+  const std::size_t digits = std::to_string(all_.played).size();
+  const std::size_t playedWidth = std::max<std::size_t>(7, digits + 1), width = std::max<std::size_t>(6, digits + 1);
+  auto row = [&](const std::string& label, const Row& r) {
+    return Pad(label, 18) + PadLeft(std::to_string(r.played), playedWidth) + PadLeft(std::to_string(r.won), width) +
+           PadLeft(std::to_string(r.lost), width) + PadLeft(std::to_string(r.left), width) + "\n";
+  };
+  out += Pad("", 18) + PadLeft("played", playedWidth) + PadLeft("won", width) + PadLeft("lost", width) +
+         PadLeft("left", width) + "\n";
+  for (int i = 0; i < 3; ++i)
+    out += row(std::string("against ") + SkillName(i + 1), bySkill_[static_cast<std::size_t>(i)]);
+  if (twoPlayers_.played > 0) out += row("two players", twoPlayers_);
+  for (int i = 0; i < 3; ++i)
+    out += row(std::string("at ") + SpeedName(2 + 2 * i), bySpeed_[static_cast<std::size_t>(i)]);
+  out += row("all", all_) + "\n";
+
   const std::size_t label = 22;
-  if (finished > 0)
-    out += Pad("points a match", label) + Fixed(static_cast<double>(pointsFor) / finished) + " for, " +
-           Fixed(static_cast<double>(pointsAgainst) / finished) + " against (" + std::to_string(finished) +
-           " played to the end)\n";
-  const std::string them = matches.back().players >= 2 ? "the second player" : "the computer";
-  out += Pad("field goals", label) + Shooting(sum[0].fieldGoalsMade, sum[0].fieldGoalsTried) + "; " + them + " " +
-         Shooting(sum[1].fieldGoalsMade, sum[1].fieldGoalsTried) + "\n";
-  out += Pad("3-pointers", label) + Shooting(sum[0].threesMade, sum[0].threesTried) + "; " + them + " " +
-         Shooting(sum[1].threesMade, sum[1].threesTried) + "\n";
-  out += Pad("steals", label) + std::to_string(sum[0].steals) + ", " +
-         Fixed(static_cast<double>(sum[0].steals) / static_cast<double>(matches.size())) + " a match; " + them + " " +
-         std::to_string(sum[1].steals) + "\n";
-  if (best != nullptr) {
-    out += Pad("best win", label) + std::to_string(best->sides[0].score) + "-" + std::to_string(best->sides[1].score) +
-           " against " + SkillName(best->skill) + " at " + SpeedName(best->speed) + ", " + Printable(best->names[0]) +
-           ", " + best->date + " " + best->time.substr(0, 5) + "\n";
+  if (finished_ > 0)
+    out += Pad("points a match", label) + Fixed(static_cast<double>(pointsFor_) / static_cast<double>(finished_)) +
+           " for, " + Fixed(static_cast<double>(pointsAgainst_) / static_cast<double>(finished_)) + " against (" +
+           std::to_string(finished_) + " played to the end)\n";
+  // The other side's figures, named by the mode of the lines they come from.
+  const char* const them[] = {"the computer", "the second player"};
+  auto others = [&](const std::function<std::string(const Sums&)>& figure) {
+    std::string text;
+    for (std::size_t mode = 0; mode < 2; ++mode)
+      if (linesOfMode_[mode] > 0) text += std::string("; ") + them[mode] + " " + figure(other_[mode]);
+    return text;
+  };
+  out += Pad("field goals", label) + Shooting(own_.fieldGoalsMade, own_.fieldGoalsTried) +
+         others([](const Sums& s) { return Shooting(s.fieldGoalsMade, s.fieldGoalsTried); }) + "\n";
+  out += Pad("3-pointers", label) + Shooting(own_.threesMade, own_.threesTried) +
+         others([](const Sums& s) { return Shooting(s.threesMade, s.threesTried); }) + "\n";
+  out += Pad("steals", label) + std::to_string(own_.steals) + ", " +
+         Fixed(static_cast<double>(own_.steals) / static_cast<double>(all_.played)) + " a match" +
+         others([](const Sums& s) { return std::to_string(s.steals); }) + "\n";
+  if (hasBest_) {
+    const std::string against =
+        best_.players >= 2 ? "the second player" + (best_.names[1].empty() ? "" : " " + Printable(best_.names[1]))
+                           : std::string(SkillName(best_.skill));
+    out += Pad("best win", label) + std::to_string(best_.sides[0].score) + "-" + std::to_string(best_.sides[1].score) +
+           " against " + against + " at " + SpeedName(best_.speed) + ", " + Printable(best_.names[0]) + ", " +
+           best_.date + " " + best_.time.substr(0, 5) + "\n";
   } else {
     out += Pad("best win", label) + "none yet\n";
   }
-  out +=
-      Pad("longest winning run", label) + std::to_string(longestRun) + (longestRun == 1 ? " match" : " matches") + "\n";
+  out += Pad("longest winning run", label) + std::to_string(longestRun_) + (longestRun_ == 1 ? " match" : " matches") +
+         "\n";
   return out;
+}
+
+std::string HistorySummary(const std::vector<MatchRecord>& matches, const std::string& name) {
+  HistoryTally tally;
+  for (const MatchRecord& m : matches) tally.Add(m);
+  return tally.Summary(name);
 }
 
 int PrintHistory(const std::string& path) {
@@ -286,23 +368,23 @@ int PrintHistory(const std::string& path) {
     std::fputs("rimblaze: no data folder (neither XDG_DATA_HOME nor HOME is set), so no match history\n", stderr);
     return 1;
   }
-  std::string text;
+  HistoryTally tally;
+  HistoryReader reader(path, [&tally](const MatchRecord& m) { tally.Add(m); });
   bool opened = false;
-  if (const int err = ReadWholeFile(path, text, opened, LongestHistory + 1); err != 0) {
+  // Only a regular file: a FIFO or a device in its place is refused at once, never waited on.
+  if (const int err = ReadFileInPieces(
+          path, opened, [&reader](const char* data, std::size_t size) { reader.Feed(data, size); }, true);
+      err != 0) {
     if (opened || err != ENOENT) {
-      std::fprintf(stderr, "rimblaze: cannot read %s: %s\n", PrintablePath(path).c_str(), std::strerror(err));
+      struct stat st {};
+      const bool plain = ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+      std::fprintf(stderr, "rimblaze: cannot read %s: %s\n", PrintablePath(path).c_str(),
+                   plain ? std::strerror(err) : "not a regular file");
       return 1;
     }
-    text.clear();
   }
-  std::vector<std::string> warnings;
-  if (text.size() > LongestHistory) {
-    warnings.push_back(PrintablePath(path) + ": longer than " + std::to_string(LongestHistory >> 20) +
-                       " MB; only the start is read");
-    text.resize(LongestHistory);
-  }
-  const std::vector<MatchRecord> matches = ReadHistory(text, path, warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "rimblaze: %s\n", w.c_str());
-  std::fputs(HistorySummary(matches, path).c_str(), stdout);
+  reader.End();
+  for (const std::string& w : reader.Warnings()) std::fprintf(stderr, "rimblaze: %s\n", w.c_str());
+  std::fputs(tally.Summary(path).c_str(), stdout);
   return 0;
 }

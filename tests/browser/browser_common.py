@@ -223,8 +223,9 @@ def wait_game_ms(driver, ms, timeout=30):
         time.sleep(0.02)
 
 
-def replay_record(binary, build, work, state):
-    """Replays the page's record natively headless; (exit code, trace, problems)."""
+def replay_record(binary, build, work, state, options=()):
+    """Replays the page's record natively headless, with options beside those the record names (the
+    adapter, which it does not); (exit code, trace, problems)."""
     import re
     os.makedirs(work, exist_ok=True)
     record_path = os.path.join(work, "record.script")
@@ -238,7 +239,8 @@ def replay_record(binary, build, work, state):
     # A two-player session's record names that too.
     players = ["--players", "2"] if re.search(r"^# .*--players 2 ", state["record"]) else []
     code, _ = run_native(binary, build, os.path.join(work, "replay"),
-                         ["--seed", seed.group(1)] + players + ["--script", record_path, "--trace", "trace.txt"])
+                         ["--seed", seed.group(1)] + players + list(options) +
+                         ["--script", record_path, "--trace", "trace.txt"])
     with open(os.path.join(work, "replay", "trace.txt")) as f:
         replayed = f.read()
     problems = []

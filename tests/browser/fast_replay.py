@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Fast replay in the page: golden sessions, with shots added, played with headless=1 (the game clock
-# only); the page's trace and farewell must be the native headless run's byte for byte, and every
-# capture taken from the canvas the native PNG pixel for pixel.
+# only); the page's trace and farewell must be the native headless run's byte for byte, every capture
+# taken from the canvas the native PNG pixel for pixel, and the page's record, replayed natively, the
+# same trace.
 #   fast_replay.py BINARY BUILD_DIR SITE_DIR WORK_DIR
 import base64
 import os
@@ -52,6 +53,10 @@ with bc.browser() as driver:
             problems.append("the page's trace differs from the native one (kept as %s.page.trace)" % name)
         if len(native_trace.splitlines()) < 50:
             problems.append("the native trace has only %d lines" % len(native_trace.splitlines()))
+        # The page's record of a ?script= session holds the script's keys: replayed natively, the same trace.
+        adapter = options[options.index("--adapter"):options.index("--adapter") + 2] if "--adapter" in options else []
+        _, _, replay_problems = bc.replay_record(binary, build, os.path.join(work, name + "_record"), state, adapter)
+        problems += ["the record: " + p for p in replay_problems]
         taken = {s["file"]: s["png"] for s in state["shots"]}
         for ms in shots:
             file = "%s_%d.png" % (name, ms)

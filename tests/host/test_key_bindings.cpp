@@ -10,10 +10,10 @@
 #include "script/script_reader.h"
 
 namespace {
+// The settings file's text read as the window reads it: its bindings and every complaint, capped.
 KeyBindings BindingsOf(const std::string& text, std::vector<std::string>& complaints) {
-  const WindowSettings s = ParseSettings(text, "k.conf", complaints);
   KeyBindings bindings;
-  for (const BindingLine& line : s.bindings) bindings.Add(line, "k.conf", complaints);
+  ParseSettings(text, "k.conf", complaints, &bindings);
   return bindings;
 }
 
@@ -95,6 +95,70 @@ TEST(KeyBindings, TheSecondPlayersKeysAndTheFirstPlayersShootWhenTwoPlay) {
   }
 }
 
+// In a game of one the second player's bindings act on nothing: the keys they name type, confirm and
+// move as they always do, and the help names the first player's keys as if they were not there.
+TEST(KeyBindings, TheSecondPlayersBindingsKeepToAGameOfTwo) {
+  std::vector<std::string> complaints;
+  KeyBindings b = BindingsOf(
+      "key2_up = I\nkey2_left = J\nkey2_down = K\nkey2_right = L\nkey2_shoot = Enter\nkey_shoot = M\n", complaints);
+  EXPECT_TRUE(complaints.empty()) << (complaints.empty() ? "" : complaints[0]);
+  struct Case {
+    const char* key;
+    const char* alone;  // what it gives in a game of one
+    bool rebound;
+    const char* two;  // and in a game of two
+  };
+  const Case cases[] = {
+      {"I", "I", false, "W"},
+      {"J", "J", false, "A"},
+      {"K", "K", false, "S"},
+      {"L", "L", false, "D"},
+      {"Enter", "Enter", false, "LeftShift"},
+      {"M", "Ctrl", true, "RightCtrl"},
+  };
+  for (const bool two : {false, true}) {
+    b.SetTwoPlayers(two);
+    for (const Case& c : cases) {
+      const Key from = Named(c.key), to = Named(two ? c.two : c.alone);
+      const BoundKey got = b.Map(from.code, from.extended);
+      EXPECT_EQ(got.rebound, two || c.rebound) << c.key << (two ? " of two" : " of one");
+      EXPECT_EQ(got.code, to.code) << c.key << (two ? " of two" : " of one");
+      EXPECT_EQ(got.extended, to.extended) << c.key << (two ? " of two" : " of one");
+    }
+  }
+  b.SetTwoPlayers(false);
+  for (const GameKey& key : BindableGameKeys()) {
+    if (std::string(key.setting) == "key_enter") {
+      EXPECT_EQ(b.KeysOf(key), "Enter");
+    }
+  }
+}
+
+// A line of thousands of bad keys is told as the settings file's bad lines are: five, then counted.
+TEST(KeyBindings, ManyBadKeysAreToldInAFewLines) {
+  struct Case {
+    std::string text;
+    std::size_t bad;  // complaints made
+  };
+  std::string many = "key_up = W";
+  for (int i = 0; i < 30000; ++i) many += ",W";
+  const Case cases[] = {
+      {many + "\n", 30000},
+      {"key_up = Bogus, Bogus, Bogus, Bogus, Bogus, Bogus\n", 6},  // one more than told is told too
+      {"scale = 99\nkey_up = Pause, F1, F2\nkey_down = Bogus, Nope\nvolume = loud\nkey_left = Up\n", 7},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    BindingsOf(c.text, complaints);
+    if (c.bad <= 6) {
+      EXPECT_EQ(complaints.size(), c.bad) << c.text;
+    } else {
+      ASSERT_EQ(complaints.size(), 6u) << c.text.substr(0, 80);
+      EXPECT_EQ(complaints[5], "k.conf: and " + std::to_string(c.bad - 5) + " more");
+    }
+  }
+}
+
 TEST(KeyBindings, SeveralKeysOnALineAndKeysLeftAloneStayTheirOwn) {
   std::vector<std::string> complaints;
   const KeyBindings b = BindingsOf("key_shoot = Enter, RightCtrl  # both\nkey_enter = Space\n", complaints);
@@ -130,8 +194,12 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
        "k.conf:2: key_shoot: \"Bogus\" is not a key name; key names are written as in a script"},
       {"key_up =\n",
        "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
-      {"key_y = F1\n", "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
-      {"key_n = F3\n", "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
+      {"key_y = F1\n",
+       "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
+      {"key_n = F3\n",
+       "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
+      {"key_esc = Pause\n",
+       "k.conf:1: key_esc: \"Pause\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
       {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
       {"key_jump = W\n", "k.conf:1: unknown key \"key_jump\" (kept, not used)"},
   };

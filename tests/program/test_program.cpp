@@ -619,3 +619,37 @@ TEST(Program, TheVirtualPadIsBoundedLikeAScript) {
   EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_EQ(r.err, "rimblaze: virtual pad /dev/zero is longer than 64 MB\n");
 }
+
+// A record replays only in the mode it was played in: a record of two replayed without --players 2 (or
+// one of one with it) is refused with one line, before any trace is made, never played as the other.
+TEST(Program, ARecordReplayedInAnotherModeIsRefusedWithOneLine) {
+  const fs::path dir = GameFolder("record_mode");
+  Put(dir / "player2", "BOB");
+  struct Case {
+    const char* header;
+    const char* args;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"# a recorded session (players 2): replay with --headless --seed 5 --players 2 --script FILE", "", 2,
+       "rimblaze: rec.txt is a record of two players: replay it with --players 2\n"},
+      {"# a recorded session: replay with --headless --seed 5 --players 2 --script FILE", "", 2,
+       "rimblaze: rec.txt is a record of two players: replay it with --players 2\n"},
+      {"# a recorded session (players 1): replay with --headless --seed 5 --script FILE", "--players 2", 2,
+       "rimblaze: rec.txt is a record of one player: replay it without --players 2\n"},
+      {"# a recorded session (players 2): replay with --headless --seed 5 --players 2 --script FILE", "--players 2", 0,
+       ""},
+      {"# a recorded session (players 1): replay with --headless --seed 5 --script FILE", "", 0, ""},
+      {"# a script of two players' keys", "", 0, ""},  // a script that is no record is any mode's
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "t.txt");
+    Put(dir / "rec.txt", std::string(c.header) + "\n5000 tap Enter\n5200 tap Enter\n6000 quit\n");
+    const RunResult r =
+        RunGameBinary(dir, std::string("--headless --seed 5 --script rec.txt --trace t.txt ") + c.args, "timeout 20");
+    EXPECT_EQ(r.code, c.code) << c.header << " " << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err, c.err) << c.header << " " << c.args;
+    EXPECT_EQ(fs::exists(dir / "t.txt"), c.code == 0) << c.header << " " << c.args;
+  }
+}

@@ -24,7 +24,7 @@ printf 'AL' > player
 # Played without --seed, the record names the seed the stream started from.
 seed=$(sed -n '1s/.*--seed \([0-9][0-9]*\).*/\1/p' rec.txt)
 [ -n "$seed" ] || { echo "the record names no seed"; exit 1; }
-[ "$(head -1 rec.txt)" == "# a recorded session: replay with --headless --seed $seed --script FILE" ] ||
+[ "$(head -1 rec.txt)" == "# a recorded session (players 1): replay with --headless --seed $seed --script FILE" ] ||
   { echo "the record of a game of one opens differently: $(head -1 rec.txt)"; fail=1; }
 "$binary" --headless --script rec.txt --trace replay.txt --seed "$seed" >replay_out.txt 2>replay_err.txt
 [ $? -eq 0 ] || { echo "replay failed"; cat replay_err.txt; fail=1; }

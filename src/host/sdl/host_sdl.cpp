@@ -70,6 +70,8 @@ class SdlHost final : public Host {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
       recorder_.Start(options.recordSeed, options.twoPlayers);
+      // A scripted session's record holds the script's keys beside the live ones: it replays whole.
+      if (!options.scriptName.empty()) recorder_.PlayScript(ParseScript(options.scriptText, options.scriptName));
     }
     wav_.SetVolume(options.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options.wavPath.empty() && !wav_.Open(options.wavPath)) throw OutputError(wav_.OpenError());
@@ -236,6 +238,7 @@ class SdlHost final : public Host {
       feed_.AddLive(event);
     }
     live_.clear();
+    recorder_.Step(nowMs);
     takenMs_ = nowMs;
     feed_.Take(
         nowMs, out,

@@ -18,12 +18,11 @@
 #include "machine/files.h"
 #include "machine/numbers.h"
 #include "machine/printable.h"
+#include "machine/warnings.h"
 
 namespace {
 // Far beyond any settings file the window writes (a few hundred bytes).
 constexpr std::size_t LongestSettings = 64 * 1024;
-// The lines a file of many bad lines is told in before the rest are only counted.
-constexpr std::size_t ComplaintsShown = 5;
 std::string Trim(const std::string& s) {
   const std::size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return "";
@@ -192,19 +191,18 @@ WindowSettings ParseEveryLine(const std::string& text, const std::string& name, 
 }
 }  // namespace
 
-WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints) {
+WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints,
+                             KeyBindings* bindings) {
   const std::size_t before = complaints.size();
   WindowSettings s = ParseEveryLine(text, name, complaints);
-  // A file of thousands of bad lines is told in a few, then counted.
-  if (complaints.size() - before > ComplaintsShown + 1) {
-    const std::size_t more = complaints.size() - before - ComplaintsShown;
-    complaints.resize(before + ComplaintsShown);
-    complaints.push_back(PrintablePath(name) + ": and " + std::to_string(more) + " more");
-  }
+  if (bindings != nullptr)
+    for (const BindingLine& line : s.bindings) bindings->Add(line, name, complaints);
+  // A file of thousands of bad lines (or of bad keys on one line) is told in a few, then counted.
+  CapWarnings(complaints, before, name);
   return s;
 }
 
-WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints) {
+WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints, KeyBindings* bindings) {
   if (path.empty()) return WindowSettings{};
   std::string text;
   bool opened = false;
@@ -217,7 +215,7 @@ WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string
     complaints.push_back(PrintablePath(path) + ": longer than any settings file; the defaults are used");
     return WindowSettings{};
   }
-  return ParseSettings(text, path, complaints);
+  return ParseSettings(text, path, complaints, bindings);
 }
 
 std::string RewriteSettings(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values) {

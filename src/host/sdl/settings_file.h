@@ -29,11 +29,15 @@ std::string SettingsPath();
 // Reads the settings from text (name is the file's name in complaints). Each unknown key and each
 // malformed line or value adds one line to complaints, naming the file, the line and the key; a
 // malformed value leaves that setting at its default. A key given twice takes the last line's value.
+// With bindings, the key_ lines are added to it (KeyBindings::Add), their complaints among the others.
 // Beyond a few complaints the rest are one line, "FILE: and N more".
-WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints);
+WindowSettings ParseSettings(const std::string& text, const std::string& name, std::vector<std::string>& complaints,
+                             KeyBindings* bindings = nullptr);
 // Reads the file at path; a missing file gives the defaults without a complaint; anything but a regular
-// file (a FIFO, a device) is refused unopened as a file that cannot be read.
-WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints);
+// file (a FIFO, a device) is refused unopened as a file that cannot be read. With bindings as for
+// ParseSettings.
+WindowSettings ReadSettingsFile(const std::string& path, std::vector<std::string>& complaints,
+                                KeyBindings* bindings = nullptr);
 // The text with each key of values set to its value: every line of the key is rewritten in place
 // (its comment kept), keys not in the text are appended; every other line stays as it was.
 std::string RewriteSettings(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values);

@@ -32,6 +32,7 @@ class WebHost final : public Host {
   explicit WebHost(const WebOptions& options)
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     recorder_.Start(options.recordSeed, options.twoPlayers);
+    recorder_.PlayScript(ParseScript(options.scriptText, options.scriptName));  // a ?script= session's keys too
     help_ = HelpLines(KeyBindings{}, options.twoPlayers ? 2 : 1, true);
   }
 
@@ -86,6 +87,7 @@ class WebHost final : public Host {
 
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
     TakePageKeys(nowMs);
+    recorder_.Step(nowMs);
     feed_.Take(
         nowMs, out,
         [this](const std::string& file) {
