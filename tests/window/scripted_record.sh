@@ -6,7 +6,7 @@
 #   scripted_record.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
 mkdir -p config/rimblaze
 printf 'key2_up = I\nkey2_left = J\nkey2_down = K\nkey2_right = L\nkey2_shoot = Enter\n' > config/rimblaze/rimblaze.conf
 # The script takes the five options; the name is left to the live keys; then the script plays a little
