@@ -9,6 +9,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/sound.h"
+#include "play/court_geometry.h"
 #include "state/match_state.h"
 
 // The tune is two phrases that differ only in their last note, one a line.
@@ -27,9 +28,9 @@ void DrawNames() {
   SetUserCharSize(5, 8, 5, 8);
   SetTextStyle(1, 0, 0);
   SetColor(Colour::LightGreen);
-  OutTextXY(61, 11, MatchState.PlayerName);
+  OutTextXY(HumanNameX, NameY, MatchState.PlayerName);
   SetColor(Colour::LightRed);
-  OutTextXY(525, 11, SecondSideName());
+  OutTextXY(CpuNameX, NameY, SecondSideName());
 }
 
 // The two scores in black on their panels, in the sans serif font at 5/6.
@@ -38,8 +39,8 @@ void DrawScores(const std::string& human, const std::string& cpu) {
   SetUserCharSize(5, 6, 5, 6);
   SetTextStyle(3, 0, 0);
   SetColor(Colour::Black);
-  OutTextXY(62, 37, human);
-  OutTextXY(524, 37, cpu);
+  OutTextXY(HumanScoreX, ScoreY, human);
+  OutTextXY(CpuScoreX, ScoreY, cpu);
 }
 
 // The fixed "00" in the lower-left corner; it leaves the text settings the match starts with.
@@ -75,9 +76,9 @@ void SetUpCourt() {
   m.CpuShotBudget = m.CpuStep;
   m.HumanScore = 0;
   m.CpuScore = 0;
-  m.HumanX = 219;
+  m.HumanX = LeftSpotX;
   m.HumanY = I16(GetMaxY() - 64);
-  m.CpuX = 409;
+  m.CpuX = RightSpotX;
   m.CpuY = m.HumanY;
   m.BallX = I16(m.HumanX + 52);
   m.BallY = I16(m.HumanY + 32);

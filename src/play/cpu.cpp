@@ -18,7 +18,7 @@ void CpuTurn() {
   EraseSprite(m.CpuX, m.CpuY, m.CpuUnder);
   m.CpuPose = 2;
   if (m.BallOwner == 1) {
-    m.CpuTargetX = 299;
+    m.CpuTargetX = CpuDriveX;
     m.CpuTargetY = FloorTop;
   } else {
     m.CpuTargetX = m.HumanX;
@@ -68,7 +68,7 @@ void SetCpuShotBudget() {
   if (m.TwoPlayers != 0) return;
   // Two draws in this order: the vertical distance first, then the horizontal one.
   const std::uint16_t a = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuY - FloorTop)));
-  const std::uint16_t b = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuX - 311)));
+  const std::uint16_t b = RandomBelow(static_cast<std::uint16_t>(std::abs(m.CpuX - CpuBudgetCentreX)));
   m.CpuShotBudget = I16(a + b);
   if (I16(m.HumanScore - m.CpuScore) > 5) m.CpuShotBudget = I16(m.CpuShotBudget / 2);
 }

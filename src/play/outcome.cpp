@@ -25,10 +25,10 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
   const FlightResult flight = LastFlight();
   EraseBall(flight.EndX, flight.EndY);
   DropThroughNet();
-  const std::int16_t sx = side == SideHuman ? 62 : 524;
+  const std::int16_t sx = side == SideHuman ? HumanScoreX : CpuScoreX;
   // The old score vanishes when drawn again in its panel's colour.
   SetColor(side == SideHuman ? Colour::LightGreen : Colour::LightRed);
-  OutTextXY(sx, 37, IntToStr(score));
+  OutTextXY(sx, ScoreY, IntToStr(score));
   if (three) {
     SetTextJustify(Justify::Centre, Justify::Top);
     SetTextStyle(1, 0, 0);
@@ -37,7 +37,7 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
     m.Threes[side].Made = I16(m.Threes[side].Made + 1);
     OutTextXY(tx, 20, "Three!");
     if (m.SoundOn != 0) {
-      PlayEffect(3);
+      PlayEffect(Effect::ThreePoints);
     } else {
       Wait(1200);
     }
@@ -46,7 +46,7 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
     score = I16(score + 3);
   } else {
     if (m.SoundOn != 0) {
-      PlayEffect(1);
+      PlayEffect(Effect::TwoPoints);
     } else {
       Wait(50);
     }
@@ -56,7 +56,7 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
   SetTextJustify(Justify::Left, Justify::Centre);
   SetTextStyle(3, 0, 0);
   SetColor(Colour::Black);
-  OutTextXY(sx, 37, IntToStr(score));
+  OutTextXY(sx, ScoreY, IntToStr(score));
 }
 
 // A miss: the "Out of Bounds" box, the sound, then the court and scoreboard painted afresh.
@@ -72,7 +72,7 @@ void ShowOutOfBounds() {
   Rectangle(I16(cx - 110), I16(cy - 18), I16(cx + 110), I16(cy + 18));
   OutTextXY(I16(cx + 3), I16(cy - 17), "Out of Bounds");
   if (m.SoundOn != 0) {
-    PlayEffect(2);
+    PlayEffect(Effect::OutOfBounds);
   } else {
     Wait(1200);
   }
@@ -93,8 +93,8 @@ void RestartPlay(std::uint8_t roll) {
   const bool keep = roll <= 1 && m.WinnersOuts != 0;
   if (!keep) m.BallOwner = m.BallOwner == 0 ? 1 : 0;
   const std::int16_t y = I16(GetMaxY() - 64);
-  m.HumanX = m.BallOwner == 0 ? 219 : 409;
-  m.CpuX = m.BallOwner == 0 ? 409 : 219;
+  m.HumanX = m.BallOwner == 0 ? LeftSpotX : RightSpotX;
+  m.CpuX = m.BallOwner == 0 ? RightSpotX : LeftSpotX;
   m.HumanY = y;
   m.CpuY = y;
   DrawSprite(m.HumanX, m.HumanY, m.HumanUnder, m.HumanMask, m.HumanFrame[1]);
@@ -107,12 +107,12 @@ void RestartPlay(std::uint8_t roll) {
 }  // namespace
 
 int ShotOutcomes(std::int16_t x, std::int16_t y) {
-  const std::int16_t d = I16(std::abs(x - 319) + y - FloorTop);
+  const std::int16_t d = I16(std::abs(x - HoopLineX) + y - FloorTop);
   return d / 63 + 1;
 }
 
 bool InThreePointZone(std::int16_t x, std::int16_t y) {
-  return I16(std::abs(x - 310) + y) > 550 || y > ThreeStripBound || (y < 202 && (x < 30 || x > GetMaxX() - 80));
+  return I16(std::abs(x - FlightAimX) + y) > 550 || y > ThreeStripBound || (y < 202 && (x < 30 || x > GetMaxX() - 80));
 }
 
 void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
@@ -146,26 +146,26 @@ void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
 void DropThroughNet() {
   const auto& ball = MatchState.BallImage;
   // XOR twice leaves the net as it was; each frame shows the ball for 25 ms.
-  for (std::int16_t y = 61; y <= 90; ++y) {
-    PutImage(312, y, ball, XORPut);
+  for (std::int16_t y = NetDropTop; y <= NetDropBottom; ++y) {
+    PutImage(NetBallX, y, ball, XORPut);
     Wait(25);
-    PutImage(312, y, ball, XORPut);
+    PutImage(NetBallX, y, ball, XORPut);
   }
 }
 
-void PlayEffect(int kind) {
-  switch (kind) {
-    case 1:
+void PlayEffect(Effect effect) {
+  switch (effect) {
+    case Effect::TwoPoints:
       Tone(560);
       Wait(43);
       break;
-    case 2:
+    case Effect::OutOfBounds:
       for (int f = 700; f >= 1; --f) {
         Tone(static_cast<std::uint16_t>(f));
         Wait(1);
       }
       break;
-    case 3:
+    case Effect::ThreePoints:
       for (int i = 1; i <= 3; ++i) {
         for (int j = 200; j <= 730; ++j) {
           Tone(static_cast<std::uint16_t>(i * j));
@@ -173,7 +173,6 @@ void PlayEffect(int kind) {
         }
       }
       break;
-    default: break;
   }
   Silence();
   Wait(50);

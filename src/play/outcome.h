@@ -4,10 +4,12 @@
 
 // Called by ShootBall after the flight; x, y the shooter's position, score the shooter's score field.
 void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score);
-// The ball falling through the net at x 312, rows 61 to 90.
+// The ball falling through the net at NetBallX, rows NetDropTop to NetDropBottom (court_geometry.h).
 void DropThroughNet();
-// Sound effect 1 two points, 2 out of bounds, 3 three points; then silence and 50 ms.
-void PlayEffect(int kind);
+// The three sound effects of a shot's outcome, numbered as the game numbers them.
+enum class Effect { TwoPoints = 1, OutOfBounds = 2, ThreePoints = 3 };
+// Plays effect; then silence and 50 ms.
+void PlayEffect(Effect effect);
 // True when a shot from the shooter's position (x, y) counts three points.
 bool InThreePointZone(std::int16_t x, std::int16_t y);
 // The number of outcomes n of a shot from (x, y).

@@ -8,16 +8,17 @@
 #include "machine/clock.h"
 #include "machine/graph.h"
 #include "machine/numbers.h"
+#include "play/court_geometry.h"
 #include "play/outcome.h"
 #include "state/match_state.h"
 
 namespace {
 FlightResult lastFlight{0, 0, 0};
 
-// Sideways moves aim at x 319; an odd x settles there, an even one swings between 318 and 320.
+// Sideways moves aim at the hoop's line (x 319); an odd x settles there, an even one swings across it.
 std::int16_t TowardHoop(std::int16_t x) {
-  if (x < 319) return I16(x + 2);
-  if (x > 319) return I16(x - 2);
+  if (x < HoopLineX) return I16(x + 2);
+  if (x > HoopLineX) return I16(x - 2);
   return x;
 }
 
@@ -66,8 +67,8 @@ FlightResult Fly(std::int16_t x, std::int16_t y, bool draw) {
 
 FlightPlan PlanFlight(std::int16_t x, std::int16_t y) {
   FlightPlan plan{};
-  plan.Dx = I16(std::abs(310 - x));
-  plan.Dy = I16(std::abs(y - 61));
+  plan.Dx = I16(std::abs(FlightAimX - x));
+  plan.Dy = I16(std::abs(y - FlightAimY));
   const int across = plan.Dx + 1;
   plan.Steep = across < plan.Dy;
   if (plan.Steep) {

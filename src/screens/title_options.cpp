@@ -7,11 +7,9 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "screens/title_parts.h"
+#include "state/setting_names.h"
 
 namespace {
-
-constexpr std::array<const char*, 3> SpeedNames = {"Slow", "Normal", "Fast"};
-constexpr std::array<const char*, 3> SkillNames = {"Hard", "Medium", "Easy"};
 
 bool IncreaseHeld() { return KeyDown[ScanUp] != 0 || KeyDown[ScanRight] != 0; }
 bool DecreaseHeld() { return KeyDown[ScanDown] != 0 || KeyDown[ScanLeft] != 0; }

@@ -14,14 +14,16 @@
 #include "machine/files.h"
 #include "machine/numbers.h"
 #include "machine/printable.h"
+#include "state/setting_names.h"
 
 namespace {
 constexpr std::size_t Columns = 23;
 // Far beyond any match's line (about 100 bytes; two names of 255 bytes each stay under 700).
 constexpr std::size_t LongestLine = 4096;
 
-const char* SpeedName(int speed) { return speed == 2 ? "Slow" : speed == 6 ? "Fast" : "Normal"; }
-const char* SkillName(int skill) { return skill == 0 ? "-" : skill == 1 ? "Hard" : skill == 3 ? "Easy" : "Medium"; }
+// Speed 2, 4 or 6 and skill 1 to 3 by their names; a game of two has no skill ("-").
+const char* SpeedName(int speed) { return SpeedNames[speed == 2 ? 0 : speed == 6 ? 2 : 1]; }
+const char* SkillName(int skill) { return skill == 0 ? "-" : SkillNames[skill == 1 ? 0 : skill == 3 ? 2 : 1]; }
 const char* ResultName(MatchRecord::Result r) {
   return r == MatchRecord::Result::Won ? "won" : r == MatchRecord::Result::Lost ? "lost" : "left";
 }
@@ -121,15 +123,14 @@ bool ParseHistoryLine(const std::string& line, MatchRecord& m) {
   if (!Number(f[3], 2, m.players) || m.players < 1) return false;
   m.names = {f[4], f[5]};
   if (!Number(f[6], 32767, m.playTo)) return false;
-  const std::string speeds[] = {"Slow", "Normal", "Fast"};
-  const std::string skills[] = {"Hard", "Medium", "Easy"};
   m.speed = 0;
   m.skill = 0;
   bool skillNamed = false;
   for (int i = 0; i < 3; ++i) {
-    if (f[7] == speeds[i]) m.speed = 2 + 2 * i;
-    if (f[8] == skills[i]) m.skill = 1 + i;
-    skillNamed = skillNamed || f[8] == skills[i];
+    const auto at = static_cast<std::size_t>(i);
+    if (f[7] == SpeedNames[at]) m.speed = 2 + 2 * i;
+    if (f[8] == SkillNames[at]) m.skill = 1 + i;
+    skillNamed = skillNamed || f[8] == SkillNames[at];
   }
   // Two players play no skill: "-", or the skill an older game wrote there, forgotten.
   if (m.players == 2) m.skill = 0;

@@ -209,7 +209,7 @@ class Effects : public PlayTest, public ::testing::WithParamInterface<EffectCase
 
 TEST_P(Effects, SoundThenSilenceAnd50Ms) {
   const EffectCase& c = GetParam();
-  PlayEffect(c.kind);
+  PlayEffect(static_cast<Effect>(c.kind));  // 0 and 4 name no effect: silence alone
   ASSERT_EQ(host->speaker.size(), c.tones + 1);
   EXPECT_EQ(host->speaker.back().second, 0.0);
   if (c.tones > 0) {
