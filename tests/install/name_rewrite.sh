@@ -6,37 +6,12 @@
 # planted at the old temporary name in a shared folder is never followed, and two games in one folder
 # never share a temporary file.
 #   name_rewrite.sh BINARY BUILD_DIR WORK_DIR
-# Run by root, the cases run as the ordinary user rimblaze-check (made with useradd when missing), since
-# root may write any file; skipped (code 77) when that cannot be done.
+# Run by root, the cases run as an ordinary user (ordinary_user.sh); skipped (code 77) when that cannot be done.
 set -u
-# shellcheck source=tests/support/missing_tool.sh
-source "$(dirname "$0")/../support/missing_tool.sh"
 binary=$1 build=$2 work=$3
-runner=()
-if [ "$(id -u)" = 0 ]; then
-  command -v runuser >/dev/null || missing_tool runuser
-  user=rimblaze-check
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null 2>&1 ||
-      { echo "cannot make the ordinary user $user (useradd failed)"; exit 77; }
-    made_user=$user  # the user made here goes again at the end
-  fi
-  runner=(runuser -u "$user" --)
-fi
-as_user() { "${runner[@]}" "$@"; }
-
-# The cases play in a fresh folder under /tmp, which the ordinary user can reach wherever the build
-# folder is (a checkout in a folder only root may enter, say); WORK_DIR gets a copy of what they left.
-rm -rf "$work" && mkdir -p "$work" || exit 1
-keep=$work
-work=$(mktemp -d "${TMPDIR:-/tmp}/rimblaze-rewrite.XXXXXX") || exit 1
-chmod 755 "$work"
-finish() {
-  cp -a "$work/." "$keep/" 2>/dev/null
-  rm -rf "$work"
-  [ -n "${made_user:-}" ] && userdel "$made_user" 2>/dev/null
-}
-trap finish EXIT
+scratch_name=rimblaze-rewrite
+# shellcheck source=tests/install/ordinary_user.sh
+source "$(dirname "$0")/ordinary_user.sh"
 # The game, its pictures and the keys, where the ordinary user may read them.
 mkdir -p "$work/game" && cp "$binary" "$build/court.scn" "$build/dunk.scn" "$work/game/" || exit 1
 chmod -R a+rX "$work/game"

@@ -5,35 +5,12 @@
 # where it points; a file with a second name (a hard link) keeps both; and, as root with the user's file
 # (sudo -E), the file stays the user's.
 #   settings_rewrite.sh SAVE_SETTINGS WORK_DIR
-# Run by root, the cases run as the ordinary user rimblaze-check (made with useradd when missing), since
-# root may write any file; skipped (code 77) when that cannot be done.
+# Run by root, the cases run as an ordinary user (ordinary_user.sh); skipped (code 77) when that cannot be done.
 set -u
-# shellcheck source=tests/support/missing_tool.sh
-source "$(dirname "$0")/../support/missing_tool.sh"
 tool=$1 work=$2
-runner=()
-if [ "$(id -u)" = 0 ]; then
-  command -v runuser >/dev/null || missing_tool runuser
-  user=rimblaze-check
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null 2>&1 ||
-      { echo "cannot make the ordinary user $user (useradd failed)"; exit 77; }
-    made_user=$user
-  fi
-  runner=(runuser -u "$user" --)
-fi
-as_user() { "${runner[@]}" "$@"; }
-
-rm -rf "$work" && mkdir -p "$work" || exit 1
-keep=$work
-work=$(mktemp -d "${TMPDIR:-/tmp}/rimblaze-settings.XXXXXX") || exit 1
-chmod 755 "$work"
-finish() {
-  cp -a "$work/." "$keep/" 2>/dev/null
-  rm -rf "$work"
-  [ -n "${made_user:-}" ] && userdel "$made_user" 2>/dev/null
-}
-trap finish EXIT
+scratch_name=rimblaze-settings
+# shellcheck source=tests/install/ordinary_user.sh
+source "$(dirname "$0")/ordinary_user.sh"
 mkdir -p "$work/bin" "$work/cases" && cp "$tool" "$work/bin/" && chmod -R a+rX "$work/bin"
 tool=$work/bin/$(basename "$tool")
 [ ${#runner[@]} -gt 0 ] && chown "$user:" "$work/cases"
