@@ -79,36 +79,7 @@ TEST_F(PlayTest, HumanStepIsSpeedOrOneLessAndAlwaysDrawn) {
   EXPECT_NE(RandomState(), before);
 }
 
-struct BoundCase {
-  std::int16_t speed;
-  std::uint8_t key;
-  std::int16_t x, y, wantX, wantY;
-};
-
-// Holding an arrow at each bound keeps him on it, at each speed.
-const BoundCase kBounds[] = {
-    {2, ScanLeft, 22, 300, 22, 300},    {4, ScanLeft, 24, 300, 24, 300},    {6, ScanLeft, 26, 300, 26, 300},
-    {2, ScanRight, 586, 300, 586, 300}, {4, ScanRight, 584, 300, 584, 300}, {6, ScanRight, 582, 300, 582, 300},
-    {4, ScanUp, 300, 164, 300, 164},    {4, ScanDown, 300, 415, 300, 415},  {6, ScanUp, 300, 167, 300, 164},
-    {6, ScanDown, 300, 412, 300, 415},
-};
-
-class HumanBounds : public PlayTest, public ::testing::WithParamInterface<BoundCase> {};
-
-TEST_P(HumanBounds, ClampedAfterTheStep) {
-  const BoundCase& c = GetParam();
-  auto& m = MatchState;
-  m.Speed = c.speed;
-  Place(c.x, c.y, 100, 200);
-  KeyDown[c.key] = 1;
-  for (int tick = 0; tick < 3; ++tick) {
-    EXPECT_TRUE(HumanTurn());
-    EXPECT_EQ(m.HumanX, c.wantX);
-    EXPECT_EQ(m.HumanY, c.wantY);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, HumanBounds, ::testing::ValuesIn(kBounds));
+// The bounds of the floor are in test_player_bounds.cpp, one table for both players.
 
 // The ball goes to his side away from the computer, on the left when level; only while he holds it.
 TEST_F(PlayTest, HumanBallSide) {

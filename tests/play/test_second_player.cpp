@@ -121,37 +121,7 @@ TEST_P(SecondPlayerMoves, OneStepPerHeldAxis) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, SecondPlayerMoves, ::testing::ValuesIn(kMoves));
 
-struct BoundCase {
-  std::int16_t speed;
-  std::uint8_t key;
-  std::int16_t x, y, wantX, wantY;
-};
-
-// The first player's floor, at each speed: Speed + 20 .. GetMaxX - 51 - Speed and 164 .. GetMaxY - 64.
-const BoundCase kBounds[] = {
-    {2, ScanA, 22, 300, 22, 300},   {4, ScanA, 24, 300, 24, 300},   {6, ScanA, 26, 300, 26, 300},
-    {2, ScanD, 586, 300, 586, 300}, {4, ScanD, 584, 300, 584, 300}, {6, ScanD, 582, 300, 582, 300},
-    {4, ScanW, 300, 164, 300, 164}, {4, ScanS, 300, 415, 300, 415}, {6, ScanW, 300, 167, 300, 164},
-    {6, ScanS, 300, 412, 300, 415},
-};
-
-class SecondPlayerBounds : public SecondPlayerTest, public ::testing::WithParamInterface<BoundCase> {};
-
-TEST_P(SecondPlayerBounds, KeptOnTheFloor) {
-  const BoundCase& c = GetParam();
-  auto& m = MatchState;
-  m.Speed = c.speed;
-  m.BallOwner = 1;
-  Place(100, 200, c.x, c.y);
-  Press(c.key);
-  for (int tick = 0; tick < 3; ++tick) {
-    EXPECT_TRUE(SecondPlayerTurn());
-    EXPECT_EQ(m.CpuX, c.wantX);
-    EXPECT_EQ(m.CpuY, c.wantY);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, SecondPlayerBounds, ::testing::ValuesIn(kBounds));
+// His bounds of the floor are in test_player_bounds.cpp, one table for both players.
 
 // The ball goes on his side away from the first player, on the left when level; only while he holds it.
 TEST_F(SecondPlayerTest, BallSide) {
