@@ -1,8 +1,6 @@
 // The shot-budget rule: two draws over the distances to (311, 164), halved while the human leads by more than 5.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "machine/random.h"
 #include "play/cpu.h"
 #include "state/match_state.h"
@@ -10,13 +8,22 @@
 namespace {
 struct BudgetCase {
   std::int16_t cpuX, cpuY, humanScore, cpuScore;
-  bool halved;
+  std::uint32_t seed;
+  std::int16_t budget;  // the two draws of that seed over the two ranges, added, halved on a lead of 6
 };
 
+// clang-format off
 const BudgetCase kBudgets[] = {
-    {219, 415, 0, 0, false},  {409, 415, 10, 5, false}, {409, 415, 11, 5, true}, {219, 415, 20, 0, true},
-    {100, 200, 5, 11, false}, {311, 300, 6, 0, true},   {500, 170, 7, 2, false}, {120, 150, 0, 0, false},
+    {219, 415, 0, 0, 3, 70},       // the restart spot: ranges 251 then 92, drawn 23 and 47
+    {409, 415, 10, 5, 99, 42},     // a lead of 5 keeps it whole: 26 + 16
+    {409, 415, 11, 5, 99, 21},     // a lead of 6 halves it: (26 + 16) / 2
+    {219, 415, 20, 0, 12345, 61},  // (96 + 26) / 2
+    {100, 200, 5, 11, 3, 112},     // the computer leading halves nothing: 3 + 109
+    {311, 300, 6, 0, 12345, 26},   // on the centre's x the second range is 0 and draws 0: 52 / 2
+    {500, 170, 7, 2, 3, 98},       // six rows below the floor's top: 0 + 98
+    {120, 150, 0, 0, 99, 33},      // above the floor's top the distance counts too: 1 + 32
 };
+// clang-format on
 
 class BudgetRule : public ::testing::TestWithParam<BudgetCase> {};
 
@@ -28,16 +35,17 @@ TEST_P(BudgetRule, DrawsVerticalThenHorizontalAndHalvesOnALeadOf6) {
   m.CpuY = c.cpuY;
   m.HumanScore = c.humanScore;
   m.CpuScore = c.cpuScore;
-  for (std::uint32_t seed : {3u, 99u, 12345u}) {
-    SeedRandomWith(seed);
-    const int a = RandomBelow(static_cast<std::uint16_t>(std::abs(c.cpuY - 164)));
-    const int b = RandomBelow(static_cast<std::uint16_t>(std::abs(c.cpuX - 311)));
-    const std::uint32_t after = RandomState();
-    SeedRandomWith(seed);
-    SetCpuShotBudget();
-    EXPECT_EQ(m.CpuShotBudget, c.halved ? (a + b) / 2 : a + b) << seed;
-    EXPECT_EQ(RandomState(), after);  // exactly two draws
-  }
+  SeedRandomWith(c.seed);
+  SetCpuShotBudget();
+  EXPECT_EQ(m.CpuShotBudget, c.budget);
+  // Exactly two draws: the stream then stands where two draws of any range leave it.
+  SeedRandomWith(c.seed);
+  RandomBelow(1000);
+  RandomBelow(1000);
+  const std::uint32_t afterTwo = RandomState();
+  SeedRandomWith(c.seed);
+  SetCpuShotBudget();
+  EXPECT_EQ(RandomState(), afterTwo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, BudgetRule, ::testing::ValuesIn(kBudgets));
