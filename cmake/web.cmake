@@ -42,6 +42,12 @@ target_link_options(rimblaze_web PRIVATE
   "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/dunk.scn@/game/dunk.scn")
+# No closure compiler in Debian fits this emscripten: the script's local names are shortened by terser.
+find_program(RIMBLAZE_NODE NAMES nodejs node REQUIRED)
+add_custom_command(TARGET rimblaze_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${RIMBLAZE_NODE}
+          ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/rimblaze.js
+  COMMENT "Shortening the local names of rimblaze.js")
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
   LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 
