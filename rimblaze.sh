@@ -15,8 +15,9 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 # ... and what the window checks of the test suite run under, and the tools that check the menu entry,
 # the metainfo and the manual page.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream man-db)
-# The browser version: Debian's emscripten (its optimiser needs node-acorn), python3 to serve the site ...
-WEB_PACKAGES=(emscripten node-acorn python3)
+# The browser version: Debian's emscripten (its optimiser needs node-acorn), terser to shorten the script's
+# local names, python3 to serve the site ...
+WEB_PACKAGES=(emscripten node-acorn node-terser python3)
 # ... and the browser checks of the test suite, in Chromium and in WebKit (they skip where these are missing).
 BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver xvfb)
 

@@ -5,7 +5,6 @@
 # picture filling it, and the site's size gzipped.
 #   bench/web_page.py [SITE_DIR]   (default build-web/site; needs chromium, chromium-driver, python3-selenium,
 #                                   and for WebKit webkit2gtk-driver and xvfb, else it is left out)
-import gzip
 import os
 import sys
 import time
@@ -13,6 +12,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "browser"))
 import browser_common as bc  # noqa: E402
+import site_size  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build-web", "site")
 MEASURE_FROM_MS, MEASURE_S = 20000, 20  # the match of the golden script runs from 13 s on
@@ -112,11 +112,4 @@ for engine in ("chromium", "webkit"):
         continue  # need_browser said why
     measure(engine)
 
-total = 0
-for name in sorted(os.listdir(site)):
-    with open(os.path.join(site, name), "rb") as f:
-        data = f.read()
-    packed = len(gzip.compress(data, 9))
-    total += packed
-    print("  %-14s %8d bytes, %7d gzipped" % (name, len(data), packed))
-print("site gzipped: %d bytes (%.0f KB)" % (total, total / 1024.0))
+site_size.report(site_size.gzipped_sizes(site))

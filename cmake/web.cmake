@@ -17,10 +17,16 @@ endforeach()
 
 # The layers the browser needs (src/CMakeLists.txt, which leaves out the window, the headless host, the
 # PNG capture and the native entry), with the native build's font source; every layer unwinds by
-# exceptions, as natively.
-add_compile_options(-O2 -fexceptions)
+# exceptions, as natively. The site's size is mostly code that runs once or a few times a second (the
+# screens, the scripting, the command line, the match history, libc++), so all of it is compiled for size
+# (-Oz) and linked as one program (-flto, the toolchain's own libraries included), which also keeps the
+# inlining that ASYNCIFY would instrument small; what runs for every frame (the machine's kernel, the
+# page conversion) is compiled for speed (-O2).
+add_compile_options(-Oz -flto -fexceptions)
 set(RIMBLAZE_FONT_SOURCE ${RIMBLAZE_WEB_FONTS})
 add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
+target_compile_options(rimblaze_machine PRIVATE -O2)
+target_compile_options(rimblaze_host_web PRIVATE -O2)
 
 set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
 set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
@@ -30,12 +36,18 @@ target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web)
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
 # stop and the end of a script unwind as exceptions, as natively.
 target_link_options(rimblaze_web PRIVATE
-  -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -O2 -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/dunk.scn@/game/dunk.scn")
+# No closure compiler in Debian fits this emscripten: the script's local names are shortened by terser.
+find_program(RIMBLAZE_NODE NAMES nodejs node REQUIRED)
+add_custom_command(TARGET rimblaze_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${RIMBLAZE_NODE}
+          ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/rimblaze.js
+  COMMENT "Shortening the local names of rimblaze.js")
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
   LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 

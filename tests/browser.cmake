@@ -29,6 +29,8 @@ add_test(NAME browser_touch_session
 add_test(NAME browser_web_app
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/web_app.py ${CMAKE_SOURCE_DIR} ${RIMBLAZE_WEB_SITE}
           ${RIMBLAZE_BROWSER_WORK}/web_app)
+# The whole site, gzipped, within its budget of 200 KB (no browser needed).
+add_test(NAME browser_site_size COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/site_size.py ${RIMBLAZE_WEB_SITE})
 # The same fast replay and kept name in WebKit, the engine of Safari (MiniBrowser on an Xvfb of its own).
 add_test(NAME browser_webkit_fast_replay
   COMMAND /usr/bin/python3 ${RIMBLAZE_BROWSER_DIR}/fast_replay.py $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
@@ -38,7 +40,7 @@ set_tests_properties(browser_webkit_fast_replay browser_webkit_name_kept PROPERT
   ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=webkit)
 set_tests_properties(browser_fast_replay browser_live_session browser_gamepad_hidden_tab browser_two_players
   browser_name_kept browser_page_messages browser_pause_history browser_touch_session browser_web_app
-  browser_webkit_fast_replay browser_webkit_name_kept PROPERTIES
+  browser_webkit_fast_replay browser_webkit_name_kept browser_site_size PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The live session measures its ticks against the wall clock: nothing else runs beside it.
 set_tests_properties(browser_live_session PROPERTIES RUN_SERIAL TRUE)

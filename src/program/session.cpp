@@ -34,7 +34,11 @@ std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place,
       throw ScriptError(PrintablePath(script.name) +
                         (recorded == 2 ? " is a record of two players: replay it with --players 2"
                                        : " is a record of one player: replay it without --players 2"));
+#ifndef __EMSCRIPTEN__
+    // The page names the one output that is a file itself (the trace, /trace.txt); shots and records go to
+    // the page. Nothing a visitor gives can land on the game's own files, so the browser leaves this out.
     RefuseOutputsOverOwnFiles(cl, script.text, place.settingsPath, script.name);
+#endif
     // A recorded session replays only with the seed it was played with: pick it now and name it.
     if ((place.alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {
       SeedRandom();
