@@ -74,3 +74,5 @@ void HistoryMatchEnded() {
 void HistoryProgramEnds() {
   if (matchOpen) Write(MatchRecord::Result::Left);
 }
+
+bool HistoryMatchOpen() { return matchOpen; }
