@@ -99,9 +99,10 @@ def refused(url, how, driver):
     bc.live_match(driver)
     bc.leave_match(driver)
     told = driver.execute_script(
-        "return Array.prototype.filter.call(document.querySelectorAll('#side p, #side div, main p'), function(e) {"
-        "  return e.offsetHeight > 0 && /cannot be kept in this browser/.test(e.textContent); })"
-        ".map(function(e) { return e.textContent; })")
+        "return Array.prototype.filter.call(document.querySelectorAll('p'), function(e) {"
+        "  var r = e.getBoundingClientRect();"
+        "  return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && /cannot be kept in this browser/.test(e.textContent.replace(/\\s+/g, ' ')); })"
+        ".map(function(e) { return e.textContent.replace(/\\s+/g, ' '); })")
     driver.save_screenshot(os.path.join(work, "refused_%s.png" % re.sub(r"\W+", "_", how)))
     print("%s: told %r" % (how, told))
     if len(told) != 1 or "your name and matches cannot be kept in this browser" not in told[0]:

@@ -13,6 +13,11 @@
     told = true;
     document.getElementById('storage-refused').hidden = false;
   }
+  document.getElementById('storage-ok').addEventListener('click', function() {
+    document.getElementById('storage-refused').hidden = true;
+    var canvas = document.getElementById('screen');
+    if (canvas) canvas.focus();  // the keys belong to the game again
+  });
   var opened = null;  // the promise of the database (null inside it when the browser refuses it)
   function open() {
     if (opened === null) {
