@@ -2,8 +2,9 @@
 # The page's storage as safe as the window's files, with live keys: two tabs each playing a match and
 # leaving it keep both lines; a match left by reloading the page is kept as left, and so is one left by
 # ticking "Two players", which asks first (and, told no, leaves the match alone); storage the browser
-# refuses (site data blocked, indexedDB.open throwing or failing) is told once on the page. The history
-# panel of a later visit shows what was kept. Screenshots go to the work folder.
+# refuses (site data blocked, indexedDB.open throwing or failing) is told once on the page; the matches an
+# earlier build kept in its history.tsv are shown too. The history panel of a later visit shows what was
+# kept. Screenshots go to the work folder.
 #   page_storage.py SITE_DIR WORK_DIR
 import os
 import re
@@ -85,6 +86,37 @@ def leaving(url):
             problems.append("the match left for a game of two is not kept as left: %r" % text[:300])
 
 
+PUT_OLD_HISTORY = """
+var done = arguments[arguments.length - 1], text = arguments[0];
+var request = indexedDB.open('/save');
+request.onsuccess = function() {
+  var db = request.result, t = db.transaction('FILE_DATA', 'readwrite');
+  t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206, contents: new TextEncoder().encode(text)},
+                                 '/save/rimblaze/history.tsv');
+  t.oncomplete = function() { db.close(); done(true); };
+  t.onerror = function() { done(String(t.error)); };
+};
+request.onerror = function() { done(String(request.error)); };
+"""
+
+
+def earlier_build(url):
+    """The history.tsv an earlier build kept in the name's folder: its matches are shown beside the new
+    records, once however often the page is visited."""
+    with bc.browser() as driver:
+        driver.get(url)
+        bc.live_match(driver)
+        bc.leave_match(driver)
+        lines = driver.execute_async_script("var done = arguments[arguments.length - 1];"
+                                            "window.rimblazeStorage.matches().then(done);")
+        old = "# the columns\n" + lines[0] + lines[0]
+        put = driver.execute_async_script(PUT_OLD_HISTORY, old)
+        counts = [kept(driver, url)[0] for _ in range(2)]
+        print("an earlier build's two matches beside one kept since: %r, then %r" % tuple(counts))
+        if put is not True or counts != [(3, 3), (3, 3)]:
+            problems.append("an earlier build's history (%r) with one match since: %r" % (put, counts))
+
+
 BREAK_OPEN = {  # how the browser refuses IndexedDB, made in the page before the game's own scripts run
     "indexedDB.open throws": "IDBFactory.prototype.open = function() { throw new DOMException('refused', 'SecurityError'); };",
     "indexedDB.open fails": (
@@ -112,6 +144,7 @@ def refused(url, how, driver):
 with bc.served(site) as url:
     two_tabs(url)
     leaving(url)
+    earlier_build(url)
 with open(os.path.join(site, "index.html")) as f:
     page = f.read()
 for how, script in BREAK_OPEN.items():
