@@ -133,7 +133,8 @@ def refused(url, how, driver):
     told = driver.execute_script(
         "return Array.prototype.filter.call(document.querySelectorAll('p'), function(e) {"
         "  var r = e.getBoundingClientRect();"
-        "  return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && /cannot be kept in this browser/.test(e.textContent.replace(/\\s+/g, ' ')); })"
+        "  return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&"
+        "         /cannot be kept in this browser/.test(e.textContent.replace(/\\s+/g, ' ')); })"
         ".map(function(e) { return e.textContent.replace(/\\s+/g, ' '); })")
     driver.save_screenshot(os.path.join(work, "refused_%s.png" % re.sub(r"\W+", "_", how)))
     print("%s: told %r" % (how, told))

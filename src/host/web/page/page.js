@@ -95,16 +95,18 @@
   });
 
   // --- One player or two: chosen for the session, so the choice starts the page again with it.
-  var playersBox = document.getElementById('players');
+  var playersBox = document.getElementById('players'), asked = false;
   playersBox.checked = twoPlayers;
   playersBox.addEventListener('change', function() {
-    if (matchOpen() && !window.confirm('Leave the match in progress for a game of ' + (playersBox.checked ? 'two' : 'one') +
-                                       '? It is kept as left.')) {
+    var question = 'Leave the match in progress for a game of ' + (playersBox.checked ? 'two' : 'one') +
+                   '? It is kept as left.';
+    if (matchOpen() && !window.confirm(question)) {
       playersBox.checked = !playersBox.checked;
       playersBox.blur();
       canvas.focus();
       return;
     }
+    asked = true;  // the browser need not ask again
     var next = new URLSearchParams(location.search);
     if (playersBox.checked) {
       next.set('players', '2');
@@ -119,7 +121,7 @@
     // Either Ctrl held with W closes the tab before the page hears of it: while two play, the browser
     // asks first.
     window.addEventListener('beforeunload', function(e) {
-      if (!running) return;
+      if (!running || asked === true) return;
       e.preventDefault();
       e.returnValue = '';
     });
@@ -367,7 +369,8 @@
   // --- The page left (reloaded, closed, or started again with another number of players): the match open
   // is kept as left, as the window keeps one whose window was closed. Scripted sessions keep nothing.
   function matchOpen() {
-    return running && !scripted && !!window.Module && !!Module._rimblaze_page_match_open && Module._rimblaze_page_match_open() === 1;
+    var open = running && !scripted && window.Module && Module._rimblaze_page_match_open;
+    return !!open && Module._rimblaze_page_match_open() === 1;
   }
   window.addEventListener('pagehide', function() {
     if (matchOpen()) Module._rimblaze_page_leaving();
