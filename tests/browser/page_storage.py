@@ -108,7 +108,11 @@ def earlier_build(url):
         bc.live_match(driver)
         bc.leave_match(driver)
         lines = driver.execute_async_script("var done = arguments[arguments.length - 1];"
-                                            "window.rimblazeStorage.matches().then(done);")
+                                            "if (!window.rimblazeStorage) done([]);"
+                                            "else window.rimblazeStorage.matches().then(done);")
+        if len(lines) != 1:
+            problems.append("one match played, the page's storage holds %r" % lines)
+            return
         old = "# the columns\n" + lines[0] + lines[0]
         put = driver.execute_async_script(PUT_OLD_HISTORY, old)
         counts = [kept(driver, url)[0] for _ in range(2)]

@@ -34,7 +34,10 @@
           return;
         }
         request.onupgradeneeded = function() { request.result.createObjectStore(STORE); };
-        request.onsuccess = function() { resolve(request.result); };
+        request.onsuccess = function() {
+          window.rimblazeStorage.db = request.result;
+          resolve(request.result);
+        };
         request.onerror = function() {
           refused(request.error || 'the database does not open');
           resolve(null);
@@ -153,7 +156,7 @@
     },
     refused: refused,   // tells the page once that the browser refuses its storage (the name's too)
     refusedWhy: null,   // the browser's reason, once refused
-    db: undefined,      // the database once open (null: refused)
+    db: undefined,      // the database once open (opened by the first look at the matches: never in a
+                        // scripted session)
   };
-  open().then(function(db) { window.rimblazeStorage.db = db; });
 })();
