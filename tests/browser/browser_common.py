@@ -330,7 +330,10 @@ def live_match(driver, name=None):
 def leave_match(driver):
     """Esc out of the match under way, then "n" at "Play Again ?": the program ends."""
     key(driver, "Escape", 0, 2.0)
-    time.sleep(1.0)
+    end = time.monotonic() + 20  # a busy machine may take its time
+    while screen_kind(driver) != "prompt" and time.monotonic() < end:
+        time.sleep(0.2)
+    time.sleep(0.5)
     key(driver, "KeyN", ord("n"))
     return wait_done(driver, 30)
 
