@@ -53,7 +53,7 @@ set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RU
 
 # The page itself, written by hand (the toolchain's own page maker is not used).
 set(RIMBLAZE_PAGE_FILES)
-foreach(file index.html page.css page.js screen_fill.js touch.js app.js manifest.json)
+foreach(file index.html page.css page.js screen_fill.js storage.js touch.js app.js manifest.json)
   add_custom_command(OUTPUT ${RIMBLAZE_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${RIMBLAZE_WEB_DIR}/page/${file} ${RIMBLAZE_SITE}/${file}
     DEPENDS ${RIMBLAZE_WEB_DIR}/page/${file})

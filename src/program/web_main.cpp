@@ -6,17 +6,20 @@
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "machine/files.h"
-#include "machine/game_files.h"
 #include "program/command_line.h"
 #include "program/session.h"
 #include "state/history_observer.h"
 #include "state/match_history.h"
 
 namespace {
-// The page's history panel: the summary of the matches kept in the browser's storage (the data folder
-// is kept in IndexedDB), each damaged line warned of once on the console.
+// The matches kept in the browser's storage, one record each, which the page writes into this file
+// before the program starts; each match played is added to it and to the storage.
+const char* const PageHistoryPath = "/history.tsv";
+
+// The page's history panel: the summary of the matches kept in the browser's storage, each damaged line
+// warned of once on the console.
 void ShowHistory() {
-  const std::string path = HistoryFilePath();
+  const std::string path = PageHistoryPath;
   std::string text;
   bool opened = false;
   ReadWholeFile(path, text, opened, std::size_t{64} << 20);
@@ -35,11 +38,12 @@ std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& s
   options.recordSeed = cl.seed.value_or(0);
   options.twoPlayers = cl.players == 2;
   std::unique_ptr<Host> host = MakeWebHost(options);
-  if (!cl.headless) {
-    // The page's matches are kept as the window's are; a headless run keeps none.
+  if (!cl.headless && cl.scriptPath.empty()) {
+    // The page's matches are kept as the window's are; a scripted or headless run keeps none.
     SetHistorySink([](const std::string& line) {
-      const std::string why = AppendHistory(HistoryFilePath(), line);
-      if (!why.empty()) std::fprintf(stderr, "rimblaze: cannot keep the match: %s\n", why.c_str());
+      rimblaze_page_keep_match(line.c_str());
+      const std::string why = AppendHistory(PageHistoryPath, line);
+      if (!why.empty()) std::fprintf(stderr, "rimblaze: cannot show the match: %s\n", why.c_str());
       ShowHistory();
     });
     ShowHistory();
@@ -47,6 +51,12 @@ std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& s
   return host;
 }
 }  // namespace
+
+// Called by the page while the program waits. The page is being left (reloaded, closed, or started again
+// for another number of players): the match open is kept as left, as the window keeps a closed one.
+extern "C" __attribute__((used)) void rimblaze_page_leaving() { HistoryProgramEnds(); }
+// 1 while a match is open that leaving the page would keep as left.
+extern "C" __attribute__((used)) int rimblaze_page_match_open() { return HistoryMatchOpen() ? 1 : 0; }
 
 int main(int argc, char** argv) {
   CommandLine cl;

@@ -73,3 +73,5 @@ void HistoryMatchEnded() {
 void HistoryProgramEnds() {
   if (matchOpen) Write(MatchRecord::Result::Left);
 }
+
+bool HistoryMatchOpen() { return matchOpen; }

@@ -16,3 +16,5 @@ void HistoryTicked();
 void HistoryMatchEnded();
 // Called once at the program's end, whatever way: a match still open is written as left.
 void HistoryProgramEnds();
+// Whether a match began and its line is not written yet (the page asks before it leaves one).
+bool HistoryMatchOpen();

@@ -69,17 +69,26 @@ class _Quiet(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (ConnectionError, BrokenPipeError)):
+            super().handle_error(request, client_address)  # a browser that went away mid-file is no fault
+
+
 @contextlib.contextmanager
 def served(site, extra_files=None):
-    """Serves the site's files and extra_files ({name: text}) at http://127.0.0.1:PORT/."""
+    """Serves the site's files and extra_files ({name: text}, over the site's own of that name) at
+    http://127.0.0.1:PORT/."""
     root = tempfile.mkdtemp(prefix="rimblaze-site-")
     try:
         for name in os.listdir(site):
             os.symlink(os.path.join(os.path.abspath(site), name), os.path.join(root, name))
         for name, text in (extra_files or {}).items():
+            if os.path.lexists(os.path.join(root, name)):
+                os.unlink(os.path.join(root, name))  # a file of the site's own, served changed
             with open(os.path.join(root, name), "w") as f:
                 f.write(text)
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(_Quiet, directory=root))
+        server = _Server(("127.0.0.1", 0), functools.partial(_Quiet, directory=root))
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
         try:
@@ -154,9 +163,10 @@ def webkit(window):
 
 
 @contextlib.contextmanager
-def browser(profile=None, window="1280,1024"):
+def browser(profile=None, window="1280,1024", block_site_data=False):
     """A headless Chromium, or WebKit (RIMBLAZE_BROWSER_ENGINE=webkit, which keeps its storage for the
-    session); profile: a folder for Chromium to keep its storage in (a fresh one by default)."""
+    session); profile: a folder for Chromium to keep its storage in (a fresh one by default);
+    block_site_data: Chromium refuses every site its storage (cookies and site data blocked)."""
     if ENGINE == "webkit":
         with webkit(window) as driver:
             yield driver
@@ -172,6 +182,8 @@ def browser(profile=None, window="1280,1024"):
     for arg in ("--headless=new", "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + profile,
                 "--window-size=" + window, "--no-first-run", "--mute-audio"):
         options.add_argument(arg)
+    if block_site_data:
+        options.add_experimental_option("prefs", {"profile.default_content_setting_values.cookies": 2})
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
@@ -302,3 +314,47 @@ def screen_kind(driver):
     if seen["other"] == 0 and seen["blue"] == 0 and seen["yellow"] > 0:
         return "prompt"
     return "other"
+
+
+def key(driver, code, ch=0, seconds=0.06):
+    """One key pressed and let go in the page as the touch controls enter them (no focus needed): code a
+    KeyboardEvent.code, ch the character it types (0 none)."""
+    driver.execute_script("window.rimblazeInput.press(arguments[0], arguments[1])", code, ch)
+    time.sleep(seconds)
+    driver.execute_script("window.rimblazeInput.release(arguments[0])", code)
+    time.sleep(0.2)
+
+
+def live_match(driver, name=None):
+    """From the title into a match on the live page, the options at their defaults, typing name (None:
+    the name kept); returns once the match is under way."""
+    wait_game_ms(driver, 5000)
+    for _ in range(5):
+        key(driver, "Enter")
+    for letter in name or "":
+        key(driver, "Key" + letter.upper(), ord(letter.lower()))
+    key(driver, "Enter")
+    wait_game_ms(driver, game_ms(driver) + 8000)
+
+
+def leave_match(driver):
+    """Esc out of the match under way, then "n" at "Play Again ?": the program ends."""
+    key(driver, "Escape", 0, 2.0)
+    end = time.monotonic() + 20  # a busy machine may take its time
+    while screen_kind(driver) != "prompt" and time.monotonic() < end:
+        time.sleep(0.2)
+    time.sleep(0.5)
+    key(driver, "KeyN", ord("n"))
+    return wait_done(driver, 30)
+
+
+def history_panel(driver, timeout=10):
+    """The history panel's text once the page shows it ('' when it shows none in time)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        text = driver.execute_script("var h = document.getElementById('history');"
+                                     "return h && !h.hidden ? document.getElementById('history-text').textContent : null")
+        if text:
+            return text
+        time.sleep(0.1)
+    return ""

@@ -1,21 +1,52 @@
 #!/usr/bin/python3
 # The page's own answers to a bad address and an unlucky network: messages about a script name the address
-# given in ?script= (not the file the page puts it in), a bad ?seed= or ?scale= is told in the page's words,
-# and a script server that never answers is given up with a message instead of a black canvas for ever.
+# given in ?script= (not the file the page puts it in), every option's bad value (an empty one too) is told
+# in the same words, a number is taken however it is written (01 as 1), and a script server that never
+# answers, or answers and never ends, is given up with a message saying which, not a black canvas for ever.
 # Then a gamepad read where document.hasFocus() says false though the page is in front (as some headless
 # and embedded browsers do): the pad must still play, since the page knows its focus by its own events.
-#   page_messages.py SITE_DIR
+#   page_messages.py SITE_DIR WORK_DIR
 import contextlib
 import os
 import socket
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_common as bc  # noqa: E402
 
-site = sys.argv[1]
+site, work = sys.argv[1:3]
 bc.need_browser(site)
+os.makedirs(work, exist_ok=True)
+
+
+@contextlib.contextmanager
+def slow_server():
+    """A server that answers at once but sends only the start of the script, then nothing more."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(16)
+    held = []
+
+    def answer():
+        while True:
+            try:
+                c, _ = s.accept()
+            except OSError:
+                return
+            held.append(c)
+            c.recv(4096)
+            c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nAccess-Control-Allow-Origin: *\r\n"
+                      b"Content-Length: 4000\r\n\r\n100 tap Enter\n")
+
+    threading.Thread(target=answer, daemon=True).start()
+    try:
+        yield "http://127.0.0.1:%d/keys.txt" % s.getsockname()[1]
+    finally:
+        s.close()
+        for c in held:
+            c.close()
 
 
 @contextlib.contextmanager
@@ -47,8 +78,9 @@ def button(driver, index, seconds):
 
 
 problems = []
-with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as driver, silent_server() as silent:
-    cases = [  # (the address's query, the page's output, exactly)
+with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as driver, silent_server() as silent, \
+        slow_server() as slow:
+    cases = [  # (the address's query, the page's output, exactly): every option refused in the same words
         ("?script=bad.txt",
          None),  # the game's own message, naming bad.txt: checked below
         ("?script=missing.txt", 'rimblaze: cannot read script missing.txt: 404 File not found\n'),
@@ -56,8 +88,20 @@ with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as dr
         ("?seed=4294967296", 'rimblaze: ?seed= needs a number 0 to 4294967295, not "4294967296"\n'),
         ("?scale=99", 'rimblaze: ?scale= needs a number 1 to 16 or fill, not "99"\n'),
         ("?scale=0", 'rimblaze: ?scale= needs a number 1 to 16 or fill, not "0"\n'),
+        ("?seed=", 'rimblaze: ?seed= needs a number 0 to 4294967295, not ""\n'),
         ("?players=3", 'rimblaze: ?players= takes 1 or 2, not "3"\n'),
+        ("?players=two", 'rimblaze: ?players= takes 1 or 2, not "two"\n'),
+        ("?touch=2", 'rimblaze: ?touch= takes 0 or 1, not "2"\n'),
+        ("?touch=yes", 'rimblaze: ?touch= takes 0 or 1, not "yes"\n'),
+        ("?touch=", 'rimblaze: ?touch= takes 0 or 1, not ""\n'),
+        ("?trace=yes", 'rimblaze: ?trace= takes 0 or 1, not "yes"\n'),
+        ("?headless=true&script=bad.txt", 'rimblaze: ?headless= takes 0 or 1, not "true"\n'),
+        ("?adapter=cga", 'rimblaze: ?adapter= takes vga, ega or none, not "cga"\n'),
+        ("?script=", 'rimblaze: ?script= needs the address of a script, not ""\n'),
+        ("?headless=1", 'rimblaze: ?headless=1 needs ?script=URL too (no one can press a key in a game played '
+                        'headless)\n'),
         ("?script=" + silent, 'rimblaze: cannot read script %s: no answer in 10 s\n' % silent),
+        ("?script=" + slow, 'rimblaze: cannot read script %s: not complete within 10 s\n' % slow),
     ]
     for query, output in cases:
         driver.get(url + query)
@@ -76,12 +120,22 @@ with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as dr
         elif state["output"] != output:
             problems.append("%s: output %r, not %r" % (query, state["output"], output))
         print("%s: ended with code %r after %.1f s: %r" % (query, state["code"], took, state["output"]))
-    # ?scale=1 is taken: the screen at its own size.
-    driver.get(url + "?scale=1")
-    bc.wait_game_ms(driver, 1000)
-    width = driver.execute_script("return document.getElementById('screen').getBoundingClientRect().width")
-    if abs(width - 640) > 1:
-        problems.append("?scale=1 shows the screen %r pixels wide, not 640" % width)
+    driver.get(url + "?touch=yes")
+    time.sleep(1.0)
+    driver.save_screenshot(os.path.join(work, "bad_option.png"))
+    # Numbers are taken however they are written: ?scale=1 and 01 show the screen at its own size, ?players=2
+    # and 02 play two.
+    for query in ("?scale=1", "?scale=01"):
+        driver.get(url + query)
+        bc.wait_game_ms(driver, 1000)
+        width = driver.execute_script("return document.getElementById('screen').getBoundingClientRect().width")
+        if abs(width - 640) > 1 or driver.execute_script("return window.rimblaze.done"):
+            problems.append("%s shows the screen %r pixels wide, not 640" % (query, width))
+    for query in ("?players=2", "?players=02"):
+        driver.get(url + query)
+        bc.wait_game_ms(driver, 1000)
+        if not driver.execute_script("return !window.rimblaze.done && document.getElementById('players').checked"):
+            problems.append("%s is not a game of two: %r" % (query, driver.execute_script("return window.rimblaze.output")))
 
     # The pad where document.hasFocus() is false: every option taken with A, Back leaves the match, B says no.
     driver.get(url)

@@ -23,6 +23,7 @@ mergeInto(LibraryManager.library, {
   rimblaze_page_record: function(text) { Module['page'].record(UTF8ToString(text)); },
   rimblaze_page_release_all: function() { Module['page'].releaseAll(); },
   rimblaze_page_history: function(summary) { Module['page'].history(UTF8ToString(summary)); },
+  rimblaze_page_keep_match: function(line) { Module['page'].keepMatch(UTF8ToString(line)); },
   rimblaze_page_finish__deps: ['$FS'],
   rimblaze_page_finish: function(code) {
     var trace = null;

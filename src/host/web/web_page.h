@@ -29,6 +29,9 @@ void rimblaze_page_record(const char* text);
 void rimblaze_page_release_all();
 // Shows the summary of the matches played (the history panel).
 void rimblaze_page_history(const char* summary);
+// Keeps one match's line (its line end included) in the browser's storage, a record of its own beside
+// every other tab's.
+void rimblaze_page_keep_match(const char* line);
 // The program ended with code: the page publishes the results and offers them as downloads.
 void rimblaze_page_finish(int code);
 }

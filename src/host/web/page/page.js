@@ -5,8 +5,41 @@
 'use strict';
 (function() {
   var query = new URLSearchParams(location.search);
-  var headless = query.get('headless') === '1';
-  var twoPlayers = query.get('players') === '2';
+  // --- The options from the address, each read by one rule of the table and each refused the same way:
+  // a number is a number however it is written (?scale=01 as ?players=02), an empty value is a bad value.
+  function number(lo, hi) {
+    return function(v) { return /^[0-9]+$/.test(v) && Number(v) >= lo && Number(v) <= hi ? Number(v) : undefined; };
+  }
+  function oneOf(words) {
+    return function(v) { return words.indexOf(v) >= 0 ? v : undefined; };
+  }
+  var OPTIONS = [  // [the option, what it takes (told when refused), its reader: the value, or undefined]
+    ['seed', 'needs a number 0 to 4294967295', number(0, 4294967295)],
+    ['scale', 'needs a number 1 to 16 or fill', function(v) { return v === 'fill' ? v : number(1, 16)(v); }],
+    ['players', 'takes 1 or 2', number(1, 2)],
+    ['adapter', 'takes vga, ega or none', oneOf(['vga', 'ega', 'none'])],
+    ['trace', 'takes 0 or 1', number(0, 1)],
+    ['headless', 'takes 0 or 1', number(0, 1)],
+    ['touch', 'takes 0 or 1', number(0, 1)],
+    ['script', 'needs the address of a script', function(v) { return v === '' ? undefined : v; }],
+  ];
+  var options = {}, badOption = null;  // the values taken; the first refusal, in the page's words
+  OPTIONS.forEach(function(o) {
+    if (!query.has(o[0])) return;
+    var value = query.get(o[0]), taken = o[2](value);
+    if (taken === undefined) {
+      if (badOption === null) badOption = '?' + o[0] + '= ' + o[1] + ', not "' + value + '"';
+    } else {
+      options[o[0]] = taken;
+    }
+  });
+  if (badOption === null && options.headless === 1 && options.script === undefined) {
+    badOption = '?headless=1 needs ?script=URL too (no one can press a key in a game played headless)';
+  }
+  window.rimblazeOptions = options;  // touch.js reads its own there
+  var headless = options.headless === 1;
+  var twoPlayers = options.players === 2;
+  var scripted = options.script !== undefined;
   var canvas = document.getElementById('screen');
   var stage = document.getElementById('stage');
   var screen = window.RimBlazeScreen(canvas, stage);
@@ -62,9 +95,18 @@
   });
 
   // --- One player or two: chosen for the session, so the choice starts the page again with it.
-  var playersBox = document.getElementById('players');
+  var playersBox = document.getElementById('players'), asked = false;
   playersBox.checked = twoPlayers;
   playersBox.addEventListener('change', function() {
+    var question = 'Leave the match in progress for a game of ' + (playersBox.checked ? 'two' : 'one') +
+                   '? It is kept as left.';
+    if (matchOpen() && !window.confirm(question)) {
+      playersBox.checked = !playersBox.checked;
+      playersBox.blur();
+      canvas.focus();
+      return;
+    }
+    asked = true;  // the browser need not ask again
     var next = new URLSearchParams(location.search);
     if (playersBox.checked) {
       next.set('players', '2');
@@ -79,7 +121,7 @@
     // Either Ctrl held with W closes the tab before the page hears of it: while two play, the browser
     // asks first.
     window.addEventListener('beforeunload', function(e) {
-      if (!running) return;
+      if (!running || asked === true) return;
       e.preventDefault();
       e.returnValue = '';
     });
@@ -324,6 +366,16 @@
     running: function() { return running; },
   };
 
+  // --- The page left (reloaded, closed, or started again with another number of players): the match open
+  // is kept as left, as the window keeps one whose window was closed. Scripted sessions keep nothing.
+  function matchOpen() {
+    var open = running && !scripted && window.Module && Module._rimblaze_page_match_open;
+    return !!open && Module._rimblaze_page_match_open() === 1;
+  }
+  window.addEventListener('pagehide', function() {
+    if (matchOpen()) Module._rimblaze_page_leaving();
+  });
+
   // --- How the program ended: published, and shown in the end panel in place of the picture, with the
   // replay files offered as downloads.
   var ended = document.getElementById('ended'), downloads = document.getElementById('downloads');
@@ -376,7 +428,37 @@
     startSession();
   });
 
-  var SCRIPT_WAIT_S = 10;  // a script server that never answers is given up after this long
+  // --- A program that cannot load (a file missing, or the files of two builds together, as while a new
+  // build is being put on the server) or stops under the browser: one line in place of the picture, and
+  // Reload. The reason is published and written on the console too.
+  var loading = false;  // the program's files are loading: an error of theirs is a failure to load
+  function failed(why) {
+    if (state.done) return;
+    var reason = String(why && why.message ? why.message : why).split('\n')[0];
+    if (reason.length > 200) reason = reason.slice(0, 200) + '...';
+    var line = (loading ? 'The game did not load' : 'The game stopped') + ' (' + reason + ').';
+    console.warn('rimblaze: ' + line);
+    running = loading = false;
+    releaseAll();
+    queue.length = 0;
+    speaker(0);
+    state.code = 1;
+    state.failed = line;
+    state.output += 'rimblaze: ' + line + '\n';
+    document.getElementById('failed-text').textContent = line;
+    stage.hidden = true;
+    document.getElementById('failed').hidden = false;
+    document.documentElement.classList.add('ended');
+    document.documentElement.classList.remove('playing');
+    state.done = true;
+    document.getElementById('reload').focus();
+  }
+  document.getElementById('reload').addEventListener('click', function() { location.reload(); });
+  window.addEventListener('error', function(e) {
+    if (loading) failed(e.message || 'a file of the game is missing');
+  });
+
+  var SCRIPT_WAIT_S = 10;  // a script not read whole after this long is given up
   function refuse(line) {
     state.output = 'rimblaze: ' + line + '\n';
     finish(2, null);
@@ -405,6 +487,10 @@
         },
         record: function(text) { state.record = text; },
         releaseAll: releaseAll,
+        // The player's storage (the name, the matches) is used, or, in a scripted session, left alone.
+        keeps: !scripted,
+        keepMatch: function(line) { window.rimblazeStorage.keep(line); },
+        storageRefused: function(why) { window.rimblazeStorage.refused(why); },
         history: function(summary) {
           state.history = summary;
           document.getElementById('history-text').textContent = summary;
@@ -412,39 +498,35 @@
         },
         finish: finish,
       },
+      onAbort: failed,
+      onRuntimeInitialized: function() { loading = false; },
       print: function(line) { state.output += line + '\n'; console.log(line); },
       printErr: function(line) { state.output += line + '\n'; console.warn(line); },
       preRun: [],
     };
 
-    // --- The options from the address, as on the command line; a bad one is told in the page's own words.
+    // --- The options from the address, as on the command line (checked at the top).
     var args = Module.arguments;
-    var bad = null;
     if (headless) args.push('--headless');
-    if (query.has('seed')) {
-      var seed = query.get('seed');
-      if (!/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295) {
-        bad = '?seed= needs a number 0 to 4294967295, not "' + seed + '"';
-      }
-      args.push('--seed', seed);
+    if (options.seed !== undefined) args.push('--seed', String(options.seed));
+    if (options.scale === 'fill') {
+      screen.setScale(Infinity, true);  // for this visit, over the page's own choice: the fill ...
+    } else if (options.scale !== undefined) {
+      screen.setScale(options.scale, false);  // ... or sharp at most N times
     }
-    if (query.has('scale')) {
-      // For this visit, over the page's own choice: sharp at most N times, or the fill.
-      var scale = query.get('scale');
-      if (scale === 'fill') {
-        screen.setScale(Infinity, true);
-      } else if (/^[0-9]{1,2}$/.test(scale) && Number(scale) >= 1 && Number(scale) <= 16) {
-        screen.setScale(Number(scale), false);
-      } else {
-        bad = '?scale= needs a number 1 to 16 or fill, not "' + scale + '"';
-      }
-    }
-    if (query.get('trace') === '1') args.push('--trace', '/trace.txt');
-    if (query.has('adapter')) args.push('--adapter', query.get('adapter'));
-    if (query.has('players') && query.get('players') !== '1' && query.get('players') !== '2') {
-      bad = '?players= takes 1 or 2, not "' + query.get('players') + '"';
-    }
+    if (options.trace === 1) args.push('--trace', '/trace.txt');
+    if (options.adapter !== undefined) args.push('--adapter', options.adapter);
     if (twoPlayers) args.push('--players', '2');
+    if (!scripted) {
+      // The matches kept in the browser's storage, for the history panel, before the program starts.
+      Module.preRun.push(function() {
+        Module.addRunDependency('matches');
+        window.rimblazeStorage.matches().then(function(lines) {
+          if (lines.length > 0) Module.FS.writeFile('/history.tsv', lines.join(''));
+          Module.removeRunDependency('matches');
+        });
+      });
+    }
     function load() {
       var old = document.getElementById('program');
       if (old) {
@@ -457,15 +539,19 @@
       var s = document.createElement('script');
       s.id = 'program';
       s.src = 'rimblaze.js';
+      s.onerror = function() { failed('rimblaze.js is missing'); };
+      loading = true;
       document.body.appendChild(s);
     }
-    if (bad !== null) {
-      refuse(bad);
-    } else if (query.has('script')) {
-      var address = query.get('script');
+    if (badOption !== null) {
+      refuse(badOption);
+    } else if (scripted) {
+      var address = options.script;
       var abort = window.AbortController ? new AbortController() : null;
       var waited = setTimeout(function() { if (abort) abort.abort(); }, SCRIPT_WAIT_S * 1000);
+      var answered = false;  // the server answered: only the script's text is late
       fetch(address, abort ? {signal: abort.signal} : {}).then(function(r) {
+        answered = true;
         if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
         return r.text();
       }).then(function(text) {
@@ -479,7 +565,8 @@
         load();
       }).catch(function(err) {
         clearTimeout(waited);
-        var why = err.name === 'AbortError' ? 'no answer in ' + SCRIPT_WAIT_S + ' s' : err.message;
+        var why = err.name !== 'AbortError' ? err.message
+                  : answered ? 'not complete within ' + SCRIPT_WAIT_S + ' s' : 'no answer in ' + SCRIPT_WAIT_S + ' s';
         refuse('cannot read script ' + address + ': ' + why);
       });
     } else {

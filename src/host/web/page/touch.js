@@ -6,10 +6,10 @@
 // select, offer its long-press menu or pull to refresh.
 'use strict';
 (function() {
-  var asked = new URLSearchParams(location.search).get('touch');
+  var asked = (window.rimblazeOptions || {}).touch;  // 0, 1 or none, as page.js read it from the address
   // A phone or tablet, whose main pointer is a finger; a laptop with a touch screen keeps its keys.
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-  if (asked === '0' || (asked !== '1' && !coarse)) return;
+  if (asked === 0 || (asked !== 1 && !coarse)) return;
   var input = window.rimblazeInput;
   var root = document.documentElement;
   root.classList.add('touch');
