@@ -1,6 +1,7 @@
-// The program's script with the names local to its functions shortened (terser's mangle, nothing else: no
-// rewriting of the code, and every top-level name kept, since the page clears two of them between sessions
-// and the page's scripts call the runtime by its names). Rewritten in place.
+// A script of the site without its comments and with the names local to its functions shortened
+// (terser's mangle, nothing else: no rewriting of the code, and every top-level name kept, since the page
+// clears two of them between sessions and the page's scripts call the runtime and each other by name).
+// Rewritten in place.
 //   NODE_PATH=/usr/share/nodejs node minify_locals.js FILE   (Debian's node-terser)
 'use strict';
 const fs = require('fs');

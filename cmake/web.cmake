@@ -51,12 +51,19 @@ add_custom_command(TARGET rimblaze_web POST_BUILD
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
   LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 
-# The page itself, written by hand (the toolchain's own page maker is not used).
+# The page itself, written by hand (the toolchain's own page maker is not used); its scripts go to the site
+# without their comments and with their local names shortened, as rimblaze.js does.
 set(RIMBLAZE_PAGE_FILES)
 foreach(file index.html page.css page.js screen_fill.js storage.js touch.js app.js manifest.json)
+  set(shorten)
+  if(file MATCHES "[.]js$")
+    set(shorten COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${RIMBLAZE_NODE}
+                ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/${file})
+  endif()
   add_custom_command(OUTPUT ${RIMBLAZE_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${RIMBLAZE_WEB_DIR}/page/${file} ${RIMBLAZE_SITE}/${file}
-    DEPENDS ${RIMBLAZE_WEB_DIR}/page/${file})
+    ${shorten}
+    DEPENDS ${RIMBLAZE_WEB_DIR}/page/${file} ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js)
   list(APPEND RIMBLAZE_PAGE_FILES ${RIMBLAZE_SITE}/${file})
 endforeach()
 add_custom_target(rimblaze_page ALL DEPENDS ${RIMBLAZE_PAGE_FILES})

@@ -20,3 +20,6 @@ add_custom_command(OUTPUT ${RIMBLAZE_SITE}/sw.js
           ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
   COMMENT "Listing the site's files for the service worker")
 add_custom_target(rimblaze_service_worker ALL DEPENDS ${RIMBLAZE_SITE}/sw.js)
+# Made only once the page's files are all in place: the page's own target writes them (copied, and its
+# scripts shortened), and a listing made while it still writes them would name files the site never holds.
+add_dependencies(rimblaze_service_worker rimblaze_page rimblaze_web)

@@ -76,7 +76,14 @@ def make_build_b(a, b):
         wasm = f.read()
     with open(os.path.join(b, "rimblaze.js")) as f:
         glue = f.read()
-    names = [n for n in imported_functions(wasm) if len(n) >= 6 and glue.count('"%s"' % n) == 1]
+    # The glue names each import once as a key of its table of imports: quoted, or bare once the
+    # script's names are shortened ({rimblaze_page_finish:_rimblaze_page_finish, ...}).
+    def key_of(n):
+        for key in ('"%s"' % n, "%s:_%s" % (n, n)):
+            if glue.count(key) == 1:
+                return key
+        return None
+    names = [n for n in imported_functions(wasm) if len(n) >= 6 and key_of(n)]
     if not names:
         raise SystemExit("no import of the wasm is named in its glue (minified?): %r" % imported_functions(wasm)[:8])
     old = max(names, key=lambda n: (n.startswith("rimblaze_"), len(n)))
@@ -84,7 +91,7 @@ def make_build_b(a, b):
     with open(os.path.join(b, "rimblaze.wasm"), "wb") as f:
         f.write(wasm.replace(old.encode(), new.encode()))
     with open(os.path.join(b, "rimblaze.js"), "w") as f:
-        f.write(glue.replace('"%s"' % old, '"%s"' % new))
+        f.write(glue.replace(key_of(old), key_of(old).replace(old, new, 1)))
     with open(os.path.join(b, "index.html")) as f:
         page = f.read()
     with open(os.path.join(b, "index.html"), "w") as f:
