@@ -28,24 +28,34 @@ def webkit_browser():
     return next((b for b in WEBKIT_BROWSERS if os.access(b, os.X_OK)), None)
 
 
-def need_browser(site, engines=("chromium", "webkit")):
-    if ENGINE not in engines:
-        skip("this check runs in %s only" % " and ".join(engines))
-    if ENGINE == "webkit":
+def skip_reason(site, engine=None, engines=("chromium", "webkit")):
+    """What keeps a check from running in ENGINE, as (a few words for the test's name, the whole line), or None."""
+    engine = engine or ENGINE
+    if engine not in engines:
+        return ("%s only" % " and ".join(engines), "this check runs in %s only" % " and ".join(engines))
+    if engine == "webkit":
         if not os.access(WEBKIT_DRIVER, os.X_OK) or webkit_browser() is None:
-            skip("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
+            return ("no WebKitWebDriver",
+                    "WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
         if shutil.which("Xvfb") is None:
-            skip("Xvfb is not installed (apt-get install xvfb)")
+            return ("no Xvfb", "Xvfb is not installed (apt-get install xvfb)")
     else:
         for tool in ("chromium", "chromedriver"):
             if shutil.which(tool) is None:
-                skip(tool + " is not installed (apt-get install chromium chromium-driver)")
+                return ("no " + tool, tool + " is not installed (apt-get install chromium chromium-driver)")
     try:
         import selenium  # noqa: F401
     except ImportError:
-        skip("python3-selenium is not installed")
+        return ("no python3-selenium", "python3-selenium is not installed")
     if not os.path.exists(os.path.join(site, "rimblaze.wasm")):
-        skip(site + " holds no web build (./rimblaze.sh web build makes it)")
+        return ("no web build, ./rimblaze.sh web build", site + " holds no web build (./rimblaze.sh web build makes it)")
+    return None
+
+
+def need_browser(site, engines=("chromium", "webkit")):
+    reason = skip_reason(site, engines=engines)
+    if reason:
+        skip(reason[1])
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
@@ -292,3 +302,11 @@ def screen_kind(driver):
     if seen["other"] == 0 and seen["blue"] == 0 and seen["yellow"] > 0:
         return "prompt"
     return "other"
+
+
+if __name__ == "__main__":
+    # browser_common.py SITE: the few words that say why the checks skip, a line for Chromium and one for WebKit
+    # (empty where they run); read by ctest as it lists the browser checks, to name the reason beside each.
+    for name in ("chromium", "webkit"):
+        why = skip_reason(sys.argv[1], engine=name)
+        print(why[0] if why else "")
