@@ -25,13 +25,14 @@ set(browser_checks
 
 set(script "# Written by tests/browser.cmake: the browser checks, named with what keeps them from running.\n")
 string(APPEND script "execute_process(COMMAND /usr/bin/python3 [[${RIMBLAZE_BROWSER_DIR}/browser_common.py]] "
-       "[[${RIMBLAZE_WEB_SITE}]] OUTPUT_VARIABLE why RESULT_VARIABLE failed ERROR_QUIET)\n"
-       "if(failed)\n  set(why \"no python3\\nno python3\\n\")\nendif()\n"
+       "[[${RIMBLAZE_WEB_SITE}]] OUTPUT_VARIABLE why RESULT_VARIABLE failed ERROR_QUIET "
+       "OUTPUT_STRIP_TRAILING_WHITESPACE)\n"
+       "if(failed)\n  set(why \"no python3\\nno python3\")\nendif()\n"
        "string(REPLACE \"\\n\" \";\" why \"\${why}\")\n"
        "list(GET why 0 why_chromium)\nlist(GET why 1 why_webkit)\n"
        "macro(browser_check name engine)\n"
        "  set(full browser_\${name})\n"
-       "  if(why_\${engine})\n    set(full \"browser_\${name} (skips: \${why_\${engine}})\")\n  endif()\n"
+       "  if(NOT why_\${engine} STREQUAL \"-\")\n    set(full \"browser_\${name} (skips: \${why_\${engine}})\")\n  endif()\n"
        "  add_test(\"\${full}\" \${ARGN})\n"
        "  set_tests_properties(\"\${full}\" PROPERTIES LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300\n"
        "    ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=\${engine})\n"

@@ -306,7 +306,7 @@ def screen_kind(driver):
 
 if __name__ == "__main__":
     # browser_common.py SITE: the few words that say why the checks skip, a line for Chromium and one for WebKit
-    # (empty where they run); read by ctest as it lists the browser checks, to name the reason beside each.
+    # ("-" where they run); read by ctest as it lists the browser checks, to name the reason beside each.
     for name in ("chromium", "webkit"):
         why = skip_reason(sys.argv[1], engine=name)
-        print(why[0] if why else "")
+        print(why[0] if why else "-")

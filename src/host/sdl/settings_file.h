@@ -15,6 +15,7 @@ struct WindowSettings {
   bool fill = false;
   bool fullscreen = false;
   bool aspect = true;
+  bool sharp = false;  // whole multiples only, fullscreen too
   int volume = 100;  // 0 to 100
   bool muteUnfocused = false;
   bool pauseUnfocused = false;
