@@ -145,7 +145,8 @@ class SdlHost final : public Host {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ != nullptr) ShowIcon(window_);
-    if (window_ == nullptr || !presenter_.Open(window_, ShapeFor(options_.aspect, options_.fill, options_.fullscreen, options_.sharp))) {
+    if (window_ == nullptr ||
+        !presenter_.Open(window_, ShapeFor(options_.aspect, options_.fill, options_.fullscreen, options_.sharp))) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       if (window_ != nullptr) {
         CloseDisplay();

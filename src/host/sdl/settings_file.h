@@ -16,7 +16,7 @@ struct WindowSettings {
   bool fullscreen = false;
   bool aspect = true;
   bool sharp = false;  // whole multiples only, fullscreen too
-  int volume = 100;  // 0 to 100
+  int volume = 100;    // 0 to 100
   bool muteUnfocused = false;
   bool pauseUnfocused = false;
   int windowW = 0, windowH = 0;       // the window's size when the game last closed, after a resize; 0: none
