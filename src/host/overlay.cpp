@@ -153,6 +153,15 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
   canvas.Text((ScreenWidth - WidthOf(footer)) / 2, y + h - 16, footer, White);
 }
 
+void LayNotice(std::vector<std::uint8_t>& out, int height, const std::string& text) {
+  if (text.empty()) return;
+  Canvas canvas{out, height};
+  const int scale = 2, w = WidthOf(text, scale) + 24, h = Glyph * scale + 14;
+  const int x = (ScreenWidth - w) / 2, y = 12;
+  canvas.Box(x, y, w, h);
+  canvas.Text(x + 12, y + 7, text, Yellow, scale);
+}
+
 void PauseAndHelp::PauseKey() {
   if (help_) {
     help_ = false;  // the pause key closes the help like any key, and then pauses or goes on

@@ -27,6 +27,28 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
 void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const std::vector<HelpLine>& help,
                     std::vector<std::uint8_t>& out);
 
+// Lays a short line of the port's ("Sound off", "Volume 60") over out, a copy of the visible page
+// (640 pixel values a row, height rows): a small box at the top of the picture.
+void LayNotice(std::vector<std::uint8_t>& out, int height, const std::string& text);
+
+// The line a port key or a change of setting shows over the picture for about a second. Timed on the
+// host's own clock (milliseconds), never the game's, so it changes neither the game nor a record.
+class PortNotice {
+ public:
+  static constexpr std::int64_t ShownMs = 1200;
+  // Shows text from nowMs on, in place of any line shown.
+  void Say(const std::string& text, std::int64_t nowMs) {
+    text_ = text;
+    until_ = nowMs + ShownMs;
+  }
+  // The line shown at nowMs, or "" once its time is up.
+  const std::string& Shown(std::int64_t nowMs) const { return nowMs < until_ ? text_ : none_; }
+
+ private:
+  std::string text_, none_;
+  std::int64_t until_ = 0;
+};
+
 // The port's pause and help, as the window and the page keep them: the Pause key (or F2, or the pad's)
 // stops the game and goes on again; F1 shows the help, and any key closes it, back to a pause if one was
 // on. While either is up the game clock stands still and no key reaches the game.

@@ -350,7 +350,7 @@ class SdlHost final : public Host {
     if (!hold_.Holding() || window_ == nullptr) return;
     speaker_.SetNow(0.0);
     while (hold_.Holding() && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
-      if (dirty_) Show();
+      Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
     }
@@ -398,6 +398,7 @@ class SdlHost final : public Host {
   void ToggleMute() {
     muted_ = !muted_;
     ApplyVolume();
+    Notice(muted_ ? "Sound off" : "Sound on");
     if (options_.settingsPath.empty()) return;
     SaveSettingsFileOrSay(options_.settingsPath, {{"mute", muted_ ? "1" : "0"}});
   }
@@ -413,7 +414,7 @@ class SdlHost final : public Host {
     while (!focused_ && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
       SDL_WaitEventTimeout(nullptr, 100);
       Pump();
-      if (dirty_) Show();
+      Show();
     }
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
@@ -502,16 +503,30 @@ class SdlHost final : public Host {
     dirty_ = true;
   }
 
+  // A port key's line over the picture for a moment, shown at once.
+  void Notice(const std::string& text) {
+    notice_.Say(text, MonotonicNs() / 1'000'000);
+    Show();
+  }
+
   // Shows the visible page where it changed, or all of it when the window needs it (dirty_).
   void Show() {
     if (window_ == nullptr) return;
+    // A port key's line appears or its time is up: the picture again, changed or not.
+    const std::string& notice = notice_.Shown(MonotonicNs() / 1'000'000);
+    if (notice != shownNotice_) {
+      shownNotice_ = notice;
+      dirty_ = true;
+    }
     // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
     if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
     lookedAtChange_ = PageChangeCount();
     const std::uint8_t* page = PagePixels(VisualPage());
-    if (hold_.Shown() != Overlay::None) {
-      // The pause or the help over a copy of the page: the game's own page is left as it is.
+    if (hold_.Shown() != Overlay::None || !notice.empty()) {
+      // The pause, the help or a port key's line over a copy of the page: the game's own page is left
+      // as it is, and so is what a record or a shot holds.
       ComposeOverlay(page, ScreenHeight(), hold_.Shown(), help_, composed_);
+      LayNotice(composed_, ScreenHeight(), notice);
       page = composed_.data();
     }
     presenter_.Show(page, ScreenHeight(), ShownColours(), dirty_);
@@ -536,6 +551,8 @@ class SdlHost final : public Host {
   PauseAndHelp hold_;
   std::vector<HelpLine> help_;
   std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
+  PortNotice notice_;                   // a port key's line, shown for a moment
+  std::string shownNotice_;             // the line the window shows now
   bool muted_ = false;
   bool textOfPortKey_ = false;  // the last key down was the window's: the text it types is dropped
   std::array<std::string, 2> virtualPadText_, virtualPadName_;
