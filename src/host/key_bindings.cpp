@@ -145,7 +145,7 @@ std::vector<std::string> NearestKeyNames(const std::string& word) {
   return out;
 }
 
-bool IsPortKey(std::uint8_t code, bool extended) { return !extended && code >= 0x3B && code <= 0x3D; }
+bool IsPortKey(std::uint8_t code, bool extended) { return !extended && code >= 0x3B && code <= 0x3E; }
 
 bool KeyBindings::IsBindingSetting(const std::string& setting) {
   for (const Entry& e : Table())
@@ -174,7 +174,8 @@ void KeyBindings::Add(const BindingLine& line, const std::string& name, std::vec
                            (nearest.empty() ? "" : "the nearest: " + nearest + "; ") +
                            "every name is listed in rimblaze(6)");
     } else if (IsPortKey(code, extended)) {
-      complaints.push_back(where + Quoted(word) + " is the window's own key (F1 help, F2 pause, F3 sound); not bound");
+      complaints.push_back(where + Quoted(word) +
+                           " is the window's own key (F1 help, F2 pause, F3 sound, F4 menu); not bound");
     } else if (const std::size_t own = OwnGameKey(code, extended, twoPlayers_);
                own < Table().size() && RoleOfGameKey(own) != nullptr && RoleOfGameKey(to) != nullptr && own != to) {
       // The key keeps its own part as it gives the bound one: a key that confirms cannot leave too.
@@ -229,5 +230,20 @@ std::string KeyBindings::KeysOf(const GameKey& key) const {
       if (Table()[b.to].key.setting == e.key.setting && name != first && !own) add(name);
     }
   }
+  return out;
+}
+
+void KeyBindings::Remove(std::uint8_t code, bool extended) {
+  std::erase_if(bound_, [&](const Bound& b) { return b.fromCode == code && b.fromExtended == extended; });
+}
+
+std::string KeyBindings::SettingValue(const GameKey& key) const {
+  std::string out;
+  for (const Bound& b : bound_)
+    if (Table()[b.to].key.setting == std::string(key.setting))
+      out += (out.empty() ? "" : ", ") + ScriptKeyName(b.fromCode, b.fromExtended);
+  if (!out.empty()) return out;
+  for (const Entry& e : Table())
+    if (e.key.setting == std::string(key.setting) && !e.defaults.empty()) return e.defaults.front();
   return out;
 }

@@ -51,6 +51,11 @@ class KeyBindings {
   // The names of the keys that give the game key now, for the help, in the script's names: its first own
   // key ("Ctrl" stands for both), then those bound to it ("Ctrl, Enter").
   std::string KeysOf(const GameKey& key) const;
+  // Forgets every binding of the physical key (code, extended): it is only itself again.
+  void Remove(std::uint8_t code, bool extended);
+  // The settings file's value for the game key's line: the keys bound to it ("Enter, J"), or with none
+  // its own first key ("Ctrl"), which binds nothing more. Written by the window's menu.
+  std::string SettingValue(const GameKey& key) const;
   // A two-player session: the first player's shoot is the right Ctrl, the one a bound key then gives.
   // Called once by the host before the first key.
   void SetTwoPlayers(bool two) { twoPlayers_ = two; }
@@ -68,5 +73,6 @@ class KeyBindings {
 // Up to three key names nearest to a word that is none ("Escape": Esc; "KP_4": PadLeft), or none.
 std::vector<std::string> NearestKeyNames(const std::string& word);
 
-// The set 1 keys the port keeps for itself (help, pause, mute): never the game's, never bindable.
+// The set 1 keys the port keeps for itself (help, pause, mute, menu: F1 to F4): never the game's, never
+// bindable.
 bool IsPortKey(std::uint8_t code, bool extended);

@@ -50,7 +50,16 @@ const GameKey* Find(const char* setting) {
 }
 }  // namespace
 
-std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad) {
+void OverlayBox(std::vector<std::uint8_t>& out, int height, int x, int y, int w, int h) {
+  Canvas{out, height}.Box(x, y, w, h);
+}
+
+int OverlayText(std::vector<std::uint8_t>& out, int height, int x, int y, const std::string& text, std::uint8_t colour,
+                int scale) {
+  return Canvas{out, height}.Text(x, y, text, colour, scale);
+}
+
+std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu) {
   auto k = [&bindings](const char* setting) {
     const GameKey* key = Find(setting);
     const std::string keys = key != nullptr ? bindings.KeysOf(*key) : "";
@@ -78,12 +87,14 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
   lines.push_back({"Anywhere", "F1", "these keys; any key closes them"});
   lines.push_back({"", "Pause or F2", "pause; the same key goes on"});
   lines.push_back({"", "F3", "sound off and on"});
+  if (menu) lines.push_back({"", "F4", "the window's menu: sound, picture, keys, quit"});
   lines.push_back({"", "Alt+Enter", "window or full screen"});
   if (pad) {
     lines.push_back({"Gamepad", "d-pad, left stick", "the arrow keys"});
     lines.push_back({"", "A or Start / X", "Enter / Ctrl"});
     lines.push_back({"", "Y / B / Back", "Space / N / Esc"});
     lines.push_back({"", "Guide, Back+Start", "pause; the same goes on"});
+    if (menu) lines.push_back({"", "left shoulder", "the window's menu"});
   }
   return lines;
 }

@@ -19,8 +19,16 @@ struct HelpLine {
 };
 
 // The help's lines: the keys of every screen as bindings gives them, the second player's keys when
-// players is 2, the window's own keys, and the gamepad's when pad is true.
-std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad);
+// players is 2, the window's own keys (its menu's F4 and left shoulder button when menu is true), and
+// the gamepad's when pad is true.
+std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu = false);
+
+// For the port's own screens over a copy of the page (640 pixel values a row, height rows): a box in
+// the machine's blue with a white rim, and text in its 8x8 letters, each pixel scale x scale (returns
+// the x after it).
+void OverlayBox(std::vector<std::uint8_t>& out, int height, int x, int y, int w, int h);
+int OverlayText(std::vector<std::uint8_t>& out, int height, int x, int y, const std::string& text, std::uint8_t colour,
+                int scale = 1);
 
 // Copies the visible page (640 pixel values a row, height rows) into out and lays what over it: a box
 // with "PAUSED" in the middle, or the help's lines in a box over most of the picture.

@@ -265,8 +265,10 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
        "k.conf:2: key_shoot: \"Bogus\" is not a key name; every name is listed in rimblaze(6)"},
       {"key_up =\n",
        "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
-      {"key_y = F1\n", "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
-      {"key_n = F3\n", "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, F2 pause, F3 sound); not bound"},
+      {"key_y = F1\n",
+       "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, F2 pause, F3 sound, F4 menu); not bound"},
+      {"key_n = F3\n",
+       "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, F2 pause, F3 sound, F4 menu); not bound"},
       {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
       {"key_jump = W\n", "k.conf:1: unknown key \"key_jump\" (kept, not used)"},
   };
@@ -290,7 +292,7 @@ TEST(KeyBindings, ThePortsKeysAreFunctionKeysTheGameNeverReads) {
     const Key k = Named(name);
     EXPECT_FALSE(IsPortKey(k.code, k.extended)) << name;
   }
-  for (const char* name : {"F1", "F2", "F3"}) {
+  for (const char* name : {"F1", "F2", "F3", "F4"}) {
     const Key k = Named(name);
     EXPECT_TRUE(IsPortKey(k.code, k.extended)) << name;
   }
