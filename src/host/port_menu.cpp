@@ -8,7 +8,7 @@
 #include "script/script_reader.h"
 
 namespace {
-constexpr std::uint8_t LightGrey = 7, LightCyan = 11, LightRed = 12, Yellow = 14, White = 15;
+constexpr std::uint8_t LightGrey = 7, LightGreen = 10, LightCyan = 11, LightRed = 12, Yellow = 14, White = 15;
 constexpr int Glyph = 8, RowHeight = 14;
 enum MainRow : int { Sound, Volume, Scale, Fullscreen, Pixels, Aspect, Keys, Defaults, Quit, Back, MainRows };
 
@@ -122,6 +122,7 @@ MenuChange PortMenu::MainPress(MenuKey key) {
 }
 
 MenuChange PortMenu::KeysPress(MenuKey key, std::uint8_t code, bool extended) {
+  refused_ = false;
   const std::vector<const GameKey*> keys = KeysShown();
   const int rows = static_cast<int>(keys.size()) + 1;
   if (waitingForKey_) {
@@ -133,6 +134,7 @@ MenuChange PortMenu::KeysPress(MenuKey key, std::uint8_t code, bool extended) {
     const GameKey& to = *keys[static_cast<std::size_t>(row_)];
     const std::string name = ScriptKeyName(code, extended);
     if (name.empty()) {
+      refused_ = true;
       message_ = "That key has no name; not bound";
       return MenuChange::None;
     }
@@ -145,6 +147,7 @@ MenuChange PortMenu::KeysPress(MenuKey key, std::uint8_t code, bool extended) {
       const std::string& why = complaints.front();
       const std::size_t at = why.find(std::string(to.setting) + ": ");
       message_ = at == std::string::npos ? why : why.substr(at + std::string(to.setting).size() + 2);
+      refused_ = true;
       return MenuChange::None;
     }
     bindings_ = tried;
@@ -230,7 +233,8 @@ void PortMenu::Compose(std::vector<std::uint8_t>& out, int height) const {
       cut = rest.rfind(' ', 56);
       if (cut == std::string::npos || cut == 0) cut = 56;
     }
-    OverlayText(out, height, x + 16, y + h - 44 + line * 12, rest.substr(0, cut), waitingForKey_ ? Yellow : LightRed);
+    const std::uint8_t colour = waitingForKey_ ? Yellow : refused_ ? LightRed : LightGreen;
+    OverlayText(out, height, x + 16, y + h - 44 + line * 12, rest.substr(0, cut), colour);
     rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ', cut)));
   }
   const std::string footer = page_ == Page::QuitAsked ? "Y or Enter quits, N or Esc goes back"

@@ -58,6 +58,7 @@ class PortMenu {
   int players_ = 1;
   bool waitingForKey_ = false;  // the key page waits for the key to bind to its row
   std::string message_;         // a binding refused, or the key just bound
+  bool refused_ = false;        // the message says why a key was not bound
   PortSettings settings_;
   KeyBindings bindings_;
 };
