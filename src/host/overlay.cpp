@@ -10,7 +10,7 @@
 
 namespace {
 // The box is the blue of the machine's palette with a white rim; headings yellow, keys light cyan.
-constexpr std::uint8_t Blue = 1, LightCyan = 11, Yellow = 14, White = 15;
+constexpr std::uint8_t Blue = 1, Yellow = 14, White = 15;
 constexpr int Glyph = 8;
 constexpr int HelpLineHeight = 11;
 
@@ -77,6 +77,9 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
       {"Play Again ?", k("key_y") + " or " + k("key_enter") + " / " + k("key_n"), "play another match / quit"},
   };
   if (players >= 2) {
+    // Whose figure is whose, in their shirts' colours: the first player's red, the second's blue.
+    lines.push_back({"Two players", "red shirt", "first player: score on the left", 12});
+    lines.push_back({"", "blue shirt", "second player: score on the right", 9});
     bool first = true;
     for (const GameKey& key : BindableGameKeys()) {
       if (key.player != 2) continue;
@@ -130,6 +133,7 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
     const std::string* where;
     std::string keys;
     const std::string* what;
+    std::uint8_t keysColour;
   };
   std::vector<Row> rows;
   const std::string none;
@@ -142,7 +146,8 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
         cut = keys.rfind(' ', room);
         if (cut == std::string::npos || cut == 0) cut = room;
       }
-      rows.push_back(Row{first ? &line.where : &none, keys.substr(0, cut), first ? &line.what : &none});
+      rows.push_back(
+          Row{first ? &line.where : &none, keys.substr(0, cut), first ? &line.what : &none, line.keysColour});
       keys = keys.substr(std::min(keys.size(), keys.find_first_not_of(' ', cut)));
       first = false;
     } while (!keys.empty());
@@ -156,7 +161,7 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
   for (const Row& row : rows) {
     if (lineY + Glyph > y + h - 20) break;
     if (!row.where->empty()) canvas.Text(whereX, lineY, *row.where, Yellow);
-    canvas.Text(keysX, lineY, row.keys, LightCyan);
+    canvas.Text(keysX, lineY, row.keys, row.keysColour);
     canvas.Text(whatX, lineY, *row.what, White);
     lineY += HelpLineHeight;
   }

@@ -13,9 +13,10 @@ enum class Overlay : std::uint8_t { None, Paused, Help };
 
 // One line of the help: a heading (where empty, keys the heading's text), or a key and what it does.
 struct HelpLine {
-  std::string where;  // "Title screen", or empty for a further line of the same screen
-  std::string keys;   // "Enter"
-  std::string what;   // "confirm the option, then the name"
+  std::string where;             // "Title screen", or empty for a further line of the same screen
+  std::string keys;              // "Enter"
+  std::string what;              // "confirm the option, then the name"
+  std::uint8_t keysColour = 11;  // the colour of keys: light cyan, or the colour it names ("red shirt")
 };
 
 // The help's lines: the keys of every screen as bindings gives them, the second player's keys when

@@ -8,6 +8,7 @@
 
 #include "host/key_bindings.h"
 #include "host/overlay.h"
+#include "host/png_capture.h"
 #include "host/sdl/settings_file.h"
 #include "machine/graph.h"
 #include "machine/pc_keys.h"
@@ -362,7 +363,22 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
       ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
   // A second player's keys are listed only when two play.
   const std::vector<HelpLine> one = HelpLines(b, 1, false), two = HelpLines(b, 2, false);
-  ASSERT_EQ(two.size(), one.size() + 5);  // his up, down, left, right and shoot
+  ASSERT_EQ(two.size(), one.size() + 7);  // whose figure is whose, then his up, down, left, right and shoot
+  bool shirts = false;
+  for (std::size_t i = 0; i + 1 < two.size(); ++i)
+    shirts = shirts || (two[i].where == "Two players" && two[i].keys == "red shirt" && two[i].keysColour == 12 &&
+                        two[i].what.find("left") != std::string::npos && two[i + 1].keys == "blue shirt" &&
+                        two[i + 1].keysColour == 9 && two[i + 1].what.find("right") != std::string::npos);
+  EXPECT_TRUE(shirts) << "the help does not say whose figure is whose";
+  for (const HelpLine& line : one) EXPECT_EQ(line.keys.find("shirt"), std::string::npos);
+  {
+    std::vector<std::uint8_t> page2(static_cast<std::size_t>(ScreenWidth) * 480, 0), shown;
+    ComposeOverlay(page2.data(), 480, Overlay::Help, two, shown);
+    std::vector<std::uint32_t> argb(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) argb[i] = 0xFF000000u | PaletteRgb(shown[i]);
+    const std::string dir = FreshArtifactFolder("overlay", "two_players_help");
+    EXPECT_TRUE(WriteArgbPng(dir + "/help.png", ScreenWidth, 480, argb.data()));
+  }
   bool secondNamed = false;
   for (const HelpLine& line : two)
     if (line.where == "Second player") secondNamed = line.keys == "W" && line.what == "up";
