@@ -19,6 +19,8 @@ set(browser_checks
   # Touch in a phone-sized page, landscape and portrait; the page as an installed app, offline included.
   "touch_session|chromium|touch_session.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/touch_session"
   "web_app|chromium|web_app.py|${CMAKE_SOURCE_DIR}|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/web_app"
+  # The page laid out for a desktop's screen and a phone's, both ways up.
+  "page_layout|chromium|page_layout.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/page_layout"
   # The same fast replay and kept name in WebKit, the engine of Safari (MiniBrowser on an Xvfb of its own).
   "webkit_fast_replay|webkit|fast_replay.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/webkit_fast_replay"
   "webkit_name_kept|webkit|name_kept.py|${RIMBLAZE_WEB_SITE}")
