@@ -14,7 +14,7 @@ sed -n 's/^\(key_shoot = Enter, RightCtrl\).*/\1/p' "$fixtures/../../README.md" 
 [ -s config/rimblaze/rimblaze.conf ] || { echo "the README has no key_shoot = Enter, RightCtrl"; exit 1; }
 cat > play.sh <<'PLAY'
 #!/bin/bash
-"$1" --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
+"$1" --seed 5 --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &
 game=$!
 win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
@@ -31,7 +31,14 @@ shot name_entry
 xdotool type --delay 150 rb; sleep 0.3; xdotool key Return; sleep 4
 shot match
 for _ in 1 2 3; do xdotool key Return; sleep 0.7; xdotool key Control_R; sleep 0.7; done
-sleep 30                                                          # the computer plays to 2
+# the match is played to 2: wait for its end, however many shots that takes
+# (the game-over screen's blue reaches the window's corner)
+for _ in $(seq 120); do
+  import -window "$win" corner.png 2>/dev/null
+  [ "$(convert corner.png -crop 1x1+4+4 -format '%[hex:p{0,0}]' info: 2>/dev/null)" == 0000AA ] && break
+  sleep 0.5
+done
+sleep 1
 shot game_over
 xdotool key Return; sleep 1.5
 shot statistics
