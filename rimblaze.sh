@@ -34,10 +34,12 @@ install_missing() {  # install_missing PACKAGE...
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-build() {  # build DIR [cmake options...]
+build() {  # build DIR [target...]: the named targets only (the game and its pictures to play), or everything
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
 web_build() {
@@ -57,7 +59,7 @@ cmd=${1:-play}
 case "$cmd" in
   play)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build
+    build build rimblaze pictures  # the game and the pictures it loads, not the tests and benchmarks
     cd build && exec ./rimblaze "$@"
     ;;
   test)

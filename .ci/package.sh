@@ -9,6 +9,8 @@ rm -f "$build"/rimblaze_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/rimblaze_*.deb)
 echo "package: $deb"
+dpkg-deb -f "$deb" Description | grep -q "Two players can share" ||
+  { echo "the package's description does not mention two players"; exit 1; }
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$'
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors"; exit 1; }

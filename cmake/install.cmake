@@ -53,7 +53,11 @@ court, in 640x480 with sixteen colours and PC-speaker music and sound.\n\
 Before every match the player sets the winning score, the game speed,\n\
 the computer's skill and the sound, and types a name that is kept for\n\
 the next game. The arrow keys run, Enter or Ctrl shoots, and touching the\n\
-player who holds the ball takes it.")
+player who holds the ball takes it.\n\
+\n\
+Two players can share one keyboard, or play with two gamepads\n\
+(rimblaze --players 2): a friend takes the computer's side and runs with\n\
+W A S D.")
 # Debian keeps games in /usr/games (on every user's PATH): the package moves the program there after
 # staging. ../share/rimblaze beside it is still /usr/share/rimblaze.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian_games_dir.cmake)

@@ -7,7 +7,8 @@ add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/window/tools/close_windo
 target_link_libraries(close_window PRIVATE PkgConfig::X11)
 set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 foreach(check window_smoke record_replay quit_signal window_icon display_loss display_stall window_scale window_settings gamepad_session pause_unfocused short_taps
-      pause_help key_bindings match_history fullscreen_bare window_minimum gamepad_pause two_players_keys scripted_record
+      pause_help sound_notice port_menu pad_menu key_bindings binding_example match_history fullscreen_bare fullscreen_fill window_minimum gamepad_pause two_players_keys
+      scripted_record
       two_players_pads)
   string(REGEX REPLACE "^window_" "" name ${check})
   add_test(NAME window_${name}

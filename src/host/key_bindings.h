@@ -1,8 +1,10 @@
 // The player's choice of keys for the game's own keys, from the window's settings file
-// ("key_shoot = Enter, RightCtrl", key names as scripts write them). A bound key enters the game as
-// the game's key it is bound to, before anything is recorded, so a record holds the game's keys and
-// replays the same whatever the binding. Every key not named in a binding stays what it is. The port's
-// own keys (help, pause, mute) cannot be bound. No SDL here: the window and the tests share it.
+// ("key_shoot = Enter, RightCtrl", key names as scripts write them). A binding adds: a bound key
+// still is itself and sends the game's key it is bound to as well (typing the game key's character in
+// place of its own where the game key has one), before anything is recorded, so a record holds the
+// game's keys and replays the same whatever the binding. A binding that would make one key both confirm
+// and leave, or answer both yes and no, is refused. The port's own keys (help, pause, mute) cannot be
+// bound. No SDL here: the window and the tests share it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,28 +29,34 @@ struct BindingLine {
   int line = 0;
 };
 
-// What a physical key gives the game.
+// What a physical key gives the game beside itself.
 struct BoundKey {
   std::uint8_t code = 0;
   bool extended = false;
-  std::uint8_t ch = 0;   // the character to type with it (a bound key types its game key's, not its own)
-  bool rebound = false;  // false: the key is the game's as it always was
+  std::uint8_t ch = 0;   // the character to type with it (then in place of the key's own), 0 for none
+  bool rebound = false;  // true: the game key (code, extended) is sent too; false: the key is only itself
 };
 
 class KeyBindings {
  public:
   // True for a settings name that is a binding ("key_up" and the like).
   static bool IsBindingSetting(const std::string& setting);
-  // Takes one binding line of the file name; each bad key name, a key bound twice or a port key adds
-  // one line to complaints naming the file, the line and the key, and that key is left out.
+  // Takes one binding line of the file name; each bad key name (with the nearest names), a key bound
+  // twice, a port key, or a key that would confirm and leave (or say yes and no) at once adds one line
+  // to complaints naming the file, the line and the key, and that key is left out.
   void Add(const BindingLine& line, const std::string& name, std::vector<std::string>& complaints);
-  // What the physical set 1 key (code, extended) gives the game. Called for every key the window takes.
-  // The second player's bindings (key2_...) give his keys only when two play; in a game of one the keys
-  // they name stay the first player's own.
+  // What the physical set 1 key (code, extended) gives the game besides itself. Called for every key the
+  // window takes. The second player's bindings (key2_...) give his keys only when two play; in a game of
+  // one the keys they name are only themselves.
   BoundKey Map(std::uint8_t code, bool extended) const;
   // The names of the keys that give the game key now, for the help, in the script's names: its first own
-  // key not bound elsewhere ("Ctrl" stands for both), then those bound to it ("Ctrl, Enter").
+  // key ("Ctrl" stands for both), then those bound to it ("Ctrl, Enter").
   std::string KeysOf(const GameKey& key) const;
+  // Forgets every binding of the physical key (code, extended): it is only itself again.
+  void Remove(std::uint8_t code, bool extended);
+  // The settings file's value for the game key's line: the keys bound to it ("Enter, J"), or with none
+  // its own first key ("Ctrl"), which binds nothing more. Written by the window's menu.
+  std::string SettingValue(const GameKey& key) const;
   // A two-player session: the first player's shoot is the right Ctrl, the one a bound key then gives.
   // Called once by the host before the first key.
   void SetTwoPlayers(bool two) { twoPlayers_ = two; }
@@ -66,5 +74,9 @@ class KeyBindings {
   bool twoPlayers_ = false;
 };
 
-// The set 1 keys the port keeps for itself (help, pause, mute): never the game's, never bindable.
+// Up to three key names nearest to a word that is none ("Escape": Esc; "KP_4": PadLeft), or none.
+std::vector<std::string> NearestKeyNames(const std::string& word);
+
+// The set 1 keys the port keeps for itself (help, pause, mute, menu: F1 to F4): never the game's, never
+// bindable.
 bool IsPortKey(std::uint8_t code, bool extended);

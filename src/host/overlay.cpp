@@ -10,7 +10,7 @@
 
 namespace {
 // The box is the blue of the machine's palette with a white rim; headings yellow, keys light cyan.
-constexpr std::uint8_t Blue = 1, LightCyan = 11, Yellow = 14, White = 15;
+constexpr std::uint8_t Blue = 1, Yellow = 14, White = 15;
 constexpr int Glyph = 8;
 constexpr int HelpLineHeight = 11;
 
@@ -50,7 +50,16 @@ const GameKey* Find(const char* setting) {
 }
 }  // namespace
 
-std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad) {
+void OverlayBox(std::vector<std::uint8_t>& out, int height, int x, int y, int w, int h) {
+  Canvas{out, height}.Box(x, y, w, h);
+}
+
+int OverlayText(std::vector<std::uint8_t>& out, int height, int x, int y, const std::string& text, std::uint8_t colour,
+                int scale) {
+  return Canvas{out, height}.Text(x, y, text, colour, scale);
+}
+
+std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu) {
   auto k = [&bindings](const char* setting) {
     const GameKey* key = Find(setting);
     const std::string keys = key != nullptr ? bindings.KeysOf(*key) : "";
@@ -68,6 +77,9 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
       {"Play Again ?", k("key_y") + " or " + k("key_enter") + " / " + k("key_n"), "play another match / quit"},
   };
   if (players >= 2) {
+    // Whose figure is whose, in their shirts' colours: the first player's red, the second's blue.
+    lines.push_back({"Two players", "red shirt", "first player: score on the left", 12});
+    lines.push_back({"", "blue shirt", "second player: score on the right", 9});
     bool first = true;
     for (const GameKey& key : BindableGameKeys()) {
       if (key.player != 2) continue;
@@ -78,12 +90,14 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
   lines.push_back({"Anywhere", "F1", "these keys; any key closes them"});
   lines.push_back({"", "Pause or F2", "pause; the same key goes on"});
   lines.push_back({"", "F3", "sound off and on"});
+  if (menu) lines.push_back({"", "F4", "the window's menu: sound, picture, keys, quit"});
   lines.push_back({"", "Alt+Enter", "window or full screen"});
   if (pad) {
     lines.push_back({"Gamepad", "d-pad, left stick", "the arrow keys"});
     lines.push_back({"", "A or Start / X", "Enter / Ctrl"});
     lines.push_back({"", "Y / B / Back", "Space / N / Esc"});
     lines.push_back({"", "Guide, Back+Start", "pause; the same goes on"});
+    if (menu) lines.push_back({"", "left shoulder", "the window's menu"});
   }
   return lines;
 }
@@ -119,6 +133,7 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
     const std::string* where;
     std::string keys;
     const std::string* what;
+    std::uint8_t keysColour;
   };
   std::vector<Row> rows;
   const std::string none;
@@ -131,7 +146,8 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
         cut = keys.rfind(' ', room);
         if (cut == std::string::npos || cut == 0) cut = room;
       }
-      rows.push_back(Row{first ? &line.where : &none, keys.substr(0, cut), first ? &line.what : &none});
+      rows.push_back(
+          Row{first ? &line.where : &none, keys.substr(0, cut), first ? &line.what : &none, line.keysColour});
       keys = keys.substr(std::min(keys.size(), keys.find_first_not_of(' ', cut)));
       first = false;
     } while (!keys.empty());
@@ -145,12 +161,21 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
   for (const Row& row : rows) {
     if (lineY + Glyph > y + h - 20) break;
     if (!row.where->empty()) canvas.Text(whereX, lineY, *row.where, Yellow);
-    canvas.Text(keysX, lineY, row.keys, LightCyan);
+    canvas.Text(keysX, lineY, row.keys, row.keysColour);
     canvas.Text(whatX, lineY, *row.what, White);
     lineY += HelpLineHeight;
   }
   const std::string footer = "Any key goes back to the game.";
   canvas.Text((ScreenWidth - WidthOf(footer)) / 2, y + h - 16, footer, White);
+}
+
+void LayNotice(std::vector<std::uint8_t>& out, int height, const std::string& text) {
+  if (text.empty()) return;
+  Canvas canvas{out, height};
+  const int scale = 2, w = WidthOf(text, scale) + 24, h = Glyph * scale + 14;
+  const int x = (ScreenWidth - w) / 2, y = 12;
+  canvas.Box(x, y, w, h);
+  canvas.Text(x + 12, y + 7, text, Yellow, scale);
 }
 
 void PauseAndHelp::PauseKey() {

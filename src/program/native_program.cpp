@@ -45,6 +45,7 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   }
   options.fullscreen = cl.fullscreen || file.fullscreen;
   options.aspect = cl.aspect.value_or(file.aspect);
+  options.sharp = file.sharp;
   options.volume = cl.volume.value_or(file.volume);
   options.muteUnfocused = file.muteUnfocused;
   options.pauseUnfocused = file.pauseUnfocused;

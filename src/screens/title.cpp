@@ -60,6 +60,26 @@ void BlinkGetReady(const TitleLayout& layout, int nameRows) {
   }
 }
 
+// Where the skill row is in a game of one, a game of two says whose figure is whose, in the colours
+// of their shirts: the first player's red shirt and the score on the left, the second's blue and
+// the score on the right.
+void ShowWhoIsWho(const TitleLayout& layout, std::int16_t y) {
+  struct Piece {
+    std::int16_t colour;
+    const char* text;
+  };
+  const Piece pieces[] = {{Colour::LightGrey, "You: "},
+                          {Colour::LightRed, "red shirt"},
+                          {Colour::LightGrey, ", score left   2nd: "},
+                          {Colour::LightBlue, "blue"},
+                          {Colour::LightGrey, ", right"}};
+  auto x = layout.x;
+  for (const Piece& p : pieces) {
+    DrawTextIn(p.colour, x, y, p.text);
+    x = static_cast<std::int16_t>(x + TextWidth(p.text));
+  }
+}
+
 // The y of option row n (0 "Play to :" to 5, the name, and 6 the second player's), 40 pixels apart.
 std::int16_t Row(const TitleLayout& layout, int n) { return static_cast<std::int16_t>(layout.y0 + 40 * n); }
 // The x of a value offset pixels right of the rows' left edge.
@@ -93,10 +113,13 @@ void TitleAndOptions(std::int16_t& playTo, std::int16_t& speed, std::int16_t& cp
       RunSteppingOption("Game Speed :", layout.x, At(layout, 190), Row(layout, 1), 2, 1, 3, OptionPause, SpeedText);
   speed = static_cast<std::int16_t>(2 * speedOption);
   cpuSkill = 2;
-  // A second player on the computer's side plays as well as he plays: no skill row, its place left empty.
+  // A second player on the computer's side plays as well as he plays: no skill row; in its place the
+  // line that says whose figure is whose.
   if (secondName == nullptr) {
     cpuSkill = RunSteppingOption("CPU Skill :", layout.x, At(layout, 165), Row(layout, 2), cpuSkill, 1, 3, OptionPause,
                                  SkillText);
+  } else {
+    ShowWhoIsWho(layout, Row(layout, 2));
   }
   winnersOuts = 0;
   winnersOuts = RunToggleOption("Winner's Outs :", layout.x, At(layout, 220), Row(layout, 3), winnersOuts, YesNoText);

@@ -36,24 +36,36 @@ def webkit_browser():
     return next((b for b in WEBKIT_BROWSERS if os.access(b, os.X_OK)), None)
 
 
-def need_browser(site, engines=("chromium", "webkit")):
-    if ENGINE not in engines:
-        skip("this check runs in %s only" % " and ".join(engines))
-    if ENGINE == "webkit":
+def skip_reason(site, engine=None, engines=("chromium", "webkit")):
+    """What keeps a check from running in ENGINE, as (a few words for the test's name, the whole line), or None."""
+    engine = engine or ENGINE
+    if engine not in engines:
+        return ("%s only" % " and ".join(engines), "this check runs in %s only" % " and ".join(engines))
+    if engine == "webkit":
         if not os.access(WEBKIT_DRIVER, os.X_OK) or webkit_browser() is None:
-            missing("WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
+            return ("no WebKitWebDriver",
+                    "WebKitWebDriver or its MiniBrowser is not installed (apt-get install webkit2gtk-driver)")
         if shutil.which("Xvfb") is None:
-            missing("Xvfb is not installed (apt-get install xvfb)")
+            return ("no Xvfb", "Xvfb is not installed (apt-get install xvfb)")
     else:
         for tool in ("chromium", "chromedriver"):
             if shutil.which(tool) is None:
-                missing(tool + " is not installed (apt-get install chromium chromium-driver)")
+                return ("no " + tool, tool + " is not installed (apt-get install chromium chromium-driver)")
     try:
         import selenium  # noqa: F401
     except ImportError:
-        missing("python3-selenium is not installed")
+        return ("no python3-selenium", "python3-selenium is not installed")
     if not os.path.exists(os.path.join(site, "rimblaze.wasm")):
-        missing(site + " holds no web build (./rimblaze.sh web build makes it)")
+        return ("no web build, ./rimblaze.sh web build", site + " holds no web build (./rimblaze.sh web build makes it)")
+    return None
+
+
+def need_browser(site, engines=("chromium", "webkit")):
+    reason = skip_reason(site, engines=engines)
+    if reason and ENGINE not in engines:
+        skip(reason[1])
+    if reason:
+        missing(reason[1])  # a missing tool or site: failed under CI=true
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
@@ -358,3 +370,11 @@ def history_panel(driver, timeout=10):
             return text
         time.sleep(0.1)
     return ""
+
+
+if __name__ == "__main__":
+    # browser_common.py SITE: the few words that say why the checks skip, a line for Chromium and one for WebKit
+    # ("-" where they run); read by ctest as it lists the browser checks, to name the reason beside each.
+    for name in ("chromium", "webkit"):
+        why = skip_reason(sys.argv[1], engine=name)
+        print(why[0] if why else "-")

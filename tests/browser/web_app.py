@@ -121,10 +121,15 @@ def end_panel_checks(driver, url):
     shown = driver.execute_script(
         "var e = document.getElementById('ended'); return {panel: !e.hidden && e.offsetHeight > 0,"
         " stage: document.getElementById('stage').offsetHeight, text: e.innerText,"
-        " files: Array.prototype.map.call(document.querySelectorAll('#downloads a'), function(a) { return a.download; })}")
+        " files: Array.prototype.map.call(document.querySelectorAll('#downloads a'), function(a) { return a.download; }),"
+        " record: document.getElementById('record-link').download, testing: document.getElementById('testing').open,"
+        " all: e.textContent}")
     check(shown["panel"] and shown["stage"] == 0, "the end panel is not shown in place of the picture")
     check("Thanks for playing RimBlaze!" in shown["text"], "the panel shows no farewell: %r" % shown["text"][:200])
-    check("Replay files" in shown["text"], "no \"Replay files\" heading")
+    check("Download the record" in shown["text"] and shown["record"] == "record.script",
+          "no \"Download the record\" link for players: %r" % shown["record"])
+    check("For testing" in shown["text"] and not shown["testing"], "the files for testing are not under a closed fold")
+    check("Replay files" in shown["all"], "no \"Replay files\" heading under the fold")
     check(shown["files"][:2] == ["trace.txt", "record.script"], "the replay files offered: %r" % shown["files"])
     check("--seed 11" in shown["text"], "the panel does not name the seed to replay with")
     driver.save_screenshot(os.path.join(work, "end_panel.png"))

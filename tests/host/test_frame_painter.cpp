@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/png_capture.h"
@@ -50,6 +51,63 @@ TEST(FramePainter, PicturePlacement) {
   EXPECT_EQ(h, 960);
   WindowSizeFor(1, 350, false, w, h);
   EXPECT_EQ(h, 350);
+}
+
+TEST(FramePainter, FullscreenFillsTheLargestFourByThreeUnlessSharpPixelsAreAsked) {
+  struct Case {
+    bool aspect, fillAsked, fullscreen, sharp;
+    int srcH;
+    PixelRect want;  // on a 1920x1080 screen
+  };
+  const Case cases[] = {
+      {true, false, true, false, 480, {240, 0, 1440, 1080}},   // fullscreen fills
+      {true, false, true, false, 350, {240, 0, 1440, 1080}},   // the 640x350 screen too, at 4:3
+      {false, false, true, false, 350, {0, 15, 1920, 1050}},   // square pixels: 640x350's own shape
+      {true, false, true, true, 480, {320, 60, 1280, 960}},    // sharp pixels: whole multiples only
+      {true, false, true, true, 350, {320, 60, 1280, 960}},    // the same for the 350 rows
+      {true, false, false, false, 480, {320, 60, 1280, 960}},  // a window as large: whole multiples
+      {true, true, false, false, 480, {240, 0, 1440, 1080}},   // ... unless fill is asked
+      {true, true, false, true, 480, {320, 60, 1280, 960}},    // sharp wins over fill
+  };
+  for (const Case& c : cases) {
+    const FrameShape shape = ShapeFor(c.aspect, c.fillAsked, c.fullscreen, c.sharp);
+    EXPECT_EQ(shape.aspect, c.aspect);
+    const PixelRect r = PlacePicture(1920, 1080, c.srcH, shape);
+    const std::string what = std::to_string(c.srcH) + (c.fullscreen ? " fullscreen" : " window") +
+                             (c.sharp ? " sharp" : "") + (c.fillAsked ? " fill" : "");
+    EXPECT_EQ(r.x, c.want.x) << what;
+    EXPECT_EQ(r.y, c.want.y) << what;
+    EXPECT_EQ(r.w, c.want.w) << what;
+    EXPECT_EQ(r.h, c.want.h) << what;
+  }
+}
+
+TEST(FramePainter, FilledFullscreenIsSharpAtTheWholeMultipleAndBlendsOnlyAtEdges) {
+  // One white pixel on black at (100, 100) shown 1440x1080 (2.25 times), sharp at twice then smoothed:
+  // its block keeps pure white, and the blend at each edge is about one output pixel wide, where plain
+  // smoothing would spread it over more than four with no pure white left.
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(ScreenWidth) * 480, 0);
+  page[100 * ScreenWidth + 100] = 15;
+  FramePainter painter;
+  painter.SetOutput(1920, 1080, ShapeFor(true, false, true, false));
+  std::vector<PixelRect> changed;
+  ASSERT_TRUE(painter.Paint(page.data(), 480, Colours(), changed));
+  const std::uint32_t white = 0xFF000000u | PaletteRgb(15);
+  for (int row = 224; row <= 228; ++row) {
+    int pure = 0, lit = 0;
+    for (int x = 0; x < 1920; ++x) {
+      const std::uint32_t p = At(painter, x, row);
+      pure += p == white ? 1 : 0;
+      lit += p != 0xFF000000u ? 1 : 0;
+    }
+    if (lit == 0) continue;
+    EXPECT_LE(lit, 4) << "row " << row;
+    if (row == 226) {
+      EXPECT_GE(pure, 1) << "row " << row;
+    }
+  }
+  EXPECT_EQ(At(painter, 239, 226), 0xFF000000u);
+  EXPECT_EQ(At(painter, 1680, 226), 0xFF000000u);
 }
 
 TEST(FramePainter, WholeMultipleMakesSharpBlocksAndRepaintsOnlyTheChange) {

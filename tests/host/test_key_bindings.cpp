@@ -3,11 +3,17 @@
 // the line and the key; and the help names the keys as they are bound. The window's pause and help.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "host/key_bindings.h"
 #include "host/overlay.h"
+#include "host/png_capture.h"
 #include "host/sdl/settings_file.h"
 #include "machine/graph.h"
+#include "machine/pc_keys.h"
 #include "script/script_reader.h"
+#include "support/test_support.h"
 
 namespace {
 // The settings file's text read as the window reads it: its bindings and every complaint, capped.
@@ -36,10 +42,11 @@ TEST(KeyBindings, EachGameKeyBoundToAnotherKeyGivesThatKey) {
     std::uint8_t ch;    // the character it must type
   };
   const Case cases[] = {
-      {"key_up", "W", "Up", 0},       {"key_down", "S", "Down", 0},      {"key_left", "A", "Left", 0},
-      {"key_right", "D", "Right", 0}, {"key_shoot", "J", "Ctrl", 0},     {"key_esc", "Q", "Esc", 0},
-      {"key_enter", "K", "Enter", 0}, {"key_space", "L", "Space", ' '},  {"key_y", "U", "Y", 'y'},
-      {"key_n", "I", "N", 'n'},       {"key_shoot", "Enter", "Ctrl", 0}, {"key_up", "PadUp", "Up", 0},
+      {"key_up", "W", "Up", 0},        {"key_down", "S", "Down", 0},       {"key_left", "A", "Left", 0},
+      {"key_right", "D", "Right", 0},  {"key_shoot", "J", "Ctrl", 0},      {"key_esc", "Q", "Esc", 0},
+      {"key_enter", "K", "Enter", 0},  {"key_space", "L", "Space", ' '},   {"key_y", "U", "Y", 'y'},
+      {"key_n", "I", "N", 'n'},        {"key_shoot", "Enter", "Ctrl", 0},  {"key_shoot", "Space", "Ctrl", 0},
+      {"key_enter", "F5", "Enter", 0}, {"key_esc", "Backspace", "Esc", 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> complaints;
@@ -178,10 +185,139 @@ TEST(KeyBindings, SeveralKeysOnALineAndKeysLeftAloneStayTheirOwn) {
       if (std::string(k.setting) == setting) return b.KeysOf(k);
     return std::string("?");
   };
-  EXPECT_EQ(of("key_shoot"), "Ctrl, Enter, RightCtrl");
-  EXPECT_EQ(of("key_enter"), "PadEnter, Space");
-  EXPECT_EQ(of("key_space"), "");
+  // What the help names: a bound key stays itself, so Enter still confirms and Space still is Space.
+  EXPECT_EQ(of("key_shoot"), "Ctrl, Enter");  // RightCtrl is the shoot already
+  EXPECT_EQ(of("key_enter"), "Enter, Space");
+  EXPECT_EQ(of("key_space"), "Space");
   EXPECT_EQ(of("key_up"), "Up");
+}
+
+TEST(KeyBindings, AKeyBoundToWhatItDoesAlreadyGivesNothingMore) {
+  struct Case {
+    const char* setting;
+    const char* bound;
+    bool twoPlayers;
+    bool more;  // true: it sends the game key besides itself
+  };
+  const Case cases[] = {
+      {"key_enter", "Enter", false, false},    {"key_enter", "PadEnter", false, false},
+      {"key_shoot", "Ctrl", false, false},     {"key_shoot", "RightCtrl", false, false},
+      {"key_up", "Up", false, false},          {"key_up", "PadUp", false, false},  // the game reads one code
+      {"key_esc", "Esc", false, false},        {"key_y", "Y", false, false},
+      {"key_shoot", "RightCtrl", true, false},  // the first player's shoot when two play
+      {"key_shoot", "Ctrl", true, true},        // the left Ctrl shoots for him only when bound
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    KeyBindings b;
+    b.SetTwoPlayers(c.twoPlayers);
+    b.Add(BindingLine{c.setting, c.bound, 1}, "k.conf", complaints);
+    EXPECT_TRUE(complaints.empty()) << c.setting << " = " << c.bound;
+    const Key k = Named(c.bound);
+    EXPECT_EQ(b.Map(k.code, k.extended).rebound, c.more) << c.setting << " = " << c.bound;
+  }
+}
+
+TEST(KeyBindings, AKeyThatWouldConfirmAndLeaveOrSayYesAndNoIsRefused) {
+  struct Case {
+    const char* setting;
+    const char* bound;
+    const char* complaint;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"key_esc", "Enter",
+       "\"Enter\" confirms; bound here it would leave too, and one key cannot both confirm and leave"},
+      {"key_esc", "PadEnter", "\"PadEnter\" confirms; bound here it would leave too"},
+      {"key_enter", "Esc", "\"Esc\" leaves; bound here it would confirm too"},
+      {"key_y", "Enter", "\"Enter\" confirms; bound here it would answer yes too"},
+      {"key_n", "Enter", "\"Enter\" confirms; bound here it would answer no too"},
+      {"key_n", "Y", "\"Y\" answers yes; bound here it would answer no too"},
+      {"key_y", "N", "\"N\" answers no; bound here it would answer yes too"},
+      {"key_enter", "N", "\"N\" answers no; bound here it would confirm too"},
+      {"key_shoot", "Enter", nullptr},  // the README's own example: shooting is no choice of a screen
+      {"key_shoot", "Space", nullptr},
+      {"key_space", "Enter", nullptr},
+      {"key_enter", "Space", nullptr},
+      {"key_esc", "Backspace", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> complaints;
+    KeyBindings b;
+    b.Add(BindingLine{c.setting, c.bound, 3}, "k.conf", complaints);
+    const Key k = Named(c.bound);
+    if (c.complaint == nullptr) {
+      EXPECT_TRUE(complaints.empty()) << c.setting << " = " << c.bound;
+      EXPECT_TRUE(b.Map(k.code, k.extended).rebound) << c.setting << " = " << c.bound;
+      continue;
+    }
+    ASSERT_EQ(complaints.size(), 1u) << c.setting << " = " << c.bound;
+    const std::string want = std::string("k.conf:3: ") + c.setting + ": " + c.complaint;
+    EXPECT_EQ(complaints[0].substr(0, want.size()), want);
+    EXPECT_NE(complaints[0].find("; not bound"), std::string::npos) << complaints[0];
+    EXPECT_FALSE(b.Map(k.code, k.extended).rebound) << c.setting << " = " << c.bound;
+  }
+}
+
+TEST(KeyBindings, EveryKeyNameIsListedInTheManualPage) {
+  const std::string page = Slurp(std::string(RIMBLAZE_SOURCE_DIR) + "/dist/rimblaze.6");
+  const std::size_t from = page.find("\n.SH KEY NAMES\n");
+  ASSERT_NE(from, std::string::npos);
+  std::string section = page.substr(from, page.find("\n.SH ", from + 1) - from);
+  // The page's escapes as the reader sees them: \- is -, \e is a backslash.
+  for (auto [escaped, plain] : {std::pair{"\\-", "-"}, std::pair{"\\e", "\\"}})
+    for (std::size_t at = section.find(escaped); at != std::string::npos; at = section.find(escaped, at + 1))
+      section.replace(at, std::string(escaped).size(), plain);
+  std::set<std::string> listed;
+  std::string word;
+  for (std::size_t i = 0; i <= section.size(); ++i) {
+    const char c = i < section.size() ? section[i] : '\n';
+    // A name is a word between the list's ", " (or a line's end), the comma key's own word excepted.
+    if (c == '\n' || c == ' ' || (c == ',' && !word.empty())) {
+      if (!word.empty()) listed.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  int names = 0;
+  for (const PcKey& key : PcKeys()) {
+    const std::string name = ScriptKeyName(key.code, key.extended);
+    if (name.empty()) continue;
+    ++names;
+    EXPECT_TRUE(listed.count(name)) << name << " is not under KEY NAMES";
+    if (key.alias[0] != '\0') {
+      EXPECT_TRUE(listed.count(key.alias)) << key.alias << " is not under KEY NAMES";
+    }
+  }
+  EXPECT_GE(names, 100);
+}
+
+TEST(KeyBindings, ANameThatIsNoKeyIsToldTheNearestNames) {
+  struct Case {
+    const char* word;
+    const char* nearest;  // the first of the names given
+  };
+  const Case cases[] = {
+      {"Escape", "Esc"},        {"Return", "Enter"}, {"KP_4", "PadLeft"},     {"Keypad6", "PadRight"},
+      {"kp_enter", "PadEnter"}, {"enter", "Enter"},  {"Control", "Ctrl"},     {"RightControl", "RightCtrl"},
+      {"Spacebar", "Space"},    {"ArrowUp", "Up"},   {"LShift", "LeftShift"}, {"F13", "F1"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = NearestKeyNames(c.word);
+    ASSERT_FALSE(got.empty()) << c.word;
+    EXPECT_LE(got.size(), 3u) << c.word;
+    EXPECT_EQ(got[0], c.nearest) << c.word;
+    std::uint8_t code = 0;
+    bool extended = false;
+    for (const std::string& name : got) EXPECT_TRUE(ScriptKeyByName(name, code, extended)) << name;
+  }
+  EXPECT_TRUE(NearestKeyNames("Xyzzyplugh").empty());
+  std::vector<std::string> complaints;
+  KeyBindings b;
+  b.Add(BindingLine{"key_esc", "Escape", 4}, "k.conf", complaints);
+  ASSERT_EQ(complaints.size(), 1u);
+  EXPECT_EQ(complaints[0],
+            "k.conf:4: key_esc: \"Escape\" is not a key name; the nearest: Esc; every name is listed in rimblaze(6)");
 }
 
 TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
@@ -191,15 +327,15 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
   };
   const Case cases[] = {
       {"\nkey_shoot = Enter, Bogus\n",
-       "k.conf:2: key_shoot: \"Bogus\" is not a key name; key names are written as in a script"},
+       "k.conf:2: key_shoot: \"Bogus\" is not a key name; every name is listed in rimblaze(6)"},
       {"key_up =\n",
        "k.conf:1: key_up: a key name is missing; key names are written as in a script (Enter, RightCtrl)"},
       {"key_y = F1\n",
-       "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
+       "k.conf:1: key_y: \"F1\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not bound"},
       {"key_n = F3\n",
-       "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
+       "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not bound"},
       {"key_esc = Pause\n",
-       "k.conf:1: key_esc: \"Pause\" is the window's own key (F1 help, Pause or F2 pause, F3 sound); not bound"},
+       "k.conf:1: key_esc: \"Pause\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not bound"},
       {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
       {"key_jump = W\n", "k.conf:1: unknown key \"key_jump\" (kept, not used)"},
   };
@@ -272,7 +408,7 @@ TEST(KeyBindings, ThePortsKeysAreFunctionKeysTheGameNeverReads) {
     const Key k = Named(name);
     EXPECT_FALSE(IsPortKey(k.code, k.extended)) << name;
   }
-  for (const char* name : {"F1", "F2", "F3"}) {
+  for (const char* name : {"F1", "F2", "F3", "F4"}) {
     const Key k = Named(name);
     EXPECT_TRUE(IsPortKey(k.code, k.extended)) << name;
   }
@@ -374,7 +510,22 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
       ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
   // A second player's keys are listed only when two play.
   const std::vector<HelpLine> one = HelpLines(b, 1, false), two = HelpLines(b, 2, false);
-  ASSERT_EQ(two.size(), one.size() + 5);  // his up, down, left, right and shoot
+  ASSERT_EQ(two.size(), one.size() + 7);  // whose figure is whose, then his up, down, left, right and shoot
+  bool shirts = false;
+  for (std::size_t i = 0; i + 1 < two.size(); ++i)
+    shirts = shirts || (two[i].where == "Two players" && two[i].keys == "red shirt" && two[i].keysColour == 12 &&
+                        two[i].what.find("left") != std::string::npos && two[i + 1].keys == "blue shirt" &&
+                        two[i + 1].keysColour == 9 && two[i + 1].what.find("right") != std::string::npos);
+  EXPECT_TRUE(shirts) << "the help does not say whose figure is whose";
+  for (const HelpLine& line : one) EXPECT_EQ(line.keys.find("shirt"), std::string::npos);
+  {
+    std::vector<std::uint8_t> page2(static_cast<std::size_t>(ScreenWidth) * 480, 0), shown;
+    ComposeOverlay(page2.data(), 480, Overlay::Help, two, shown);
+    std::vector<std::uint32_t> argb(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) argb[i] = 0xFF000000u | PaletteRgb(shown[i]);
+    const std::string dir = FreshArtifactFolder("overlay", "two_players_help");
+    EXPECT_TRUE(WriteArgbPng(dir + "/help.png", ScreenWidth, 480, argb.data()));
+  }
   bool secondNamed = false;
   for (const HelpLine& line : two)
     if (line.where == "Second player") secondNamed = line.keys == "W" && line.what == "up";

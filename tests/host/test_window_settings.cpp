@@ -21,6 +21,7 @@ TEST(SettingsFile, ReadsEveryKeyAndComments) {
       "scale = 3   # three times\n"
       "fullscreen=1\n"
       "  aspect = off\n"
+      "sharp = 1\n"
       "volume = 40\n"
       "mute_unfocused = 1\n"
       "pause_unfocused = 1\n"
@@ -31,6 +32,8 @@ TEST(SettingsFile, ReadsEveryKeyAndComments) {
   EXPECT_FALSE(s.fill);
   EXPECT_TRUE(s.fullscreen);
   EXPECT_FALSE(s.aspect);
+  EXPECT_TRUE(s.sharp);
+  EXPECT_FALSE(WindowSettings{}.sharp);
   EXPECT_EQ(s.volume, 40);
   EXPECT_TRUE(s.muteUnfocused);
   EXPECT_TRUE(s.pauseUnfocused);
@@ -51,6 +54,7 @@ TEST(SettingsFile, ABadValueIsOneLineNamingFileLineAndKeyAndKeepsTheDefault) {
       {"volume = -3\n", "c.conf:1: volume: \"-3\" is not a number 0 to 100; the default is used"},
       {"fullscreen = yes\n", "c.conf:1: fullscreen: \"yes\" is not 0 or 1; the default is used"},
       {"aspect = 1\n", "c.conf:1: aspect: \"1\" is not on or off; the default is used"},
+      {"sharp = on\n", "c.conf:1: sharp: \"on\" is not 0 or 1; the default is used"},
       {"window_size = 800\n", "c.conf:1: window_size: \"800\" is not WIDTHxHEIGHT; the default is used"},
       {"mute_unfocused =\n", "c.conf:1: mute_unfocused: \"\" is not 0 or 1; the default is used"},
       {"just words\n", "c.conf:1: expected \"key = value\", found \"just words\""},

@@ -1,6 +1,6 @@
-// The title screen of a two-player match: the computer's skill row left out with the other rows in their
-// places, and the second player's name row after the first, kept in "player2" beside "player" by the
-// same rules (six letters, Backspace, Enter keeping the name shown).
+// The title screen of a two-player match: the computer's skill row left out, its place saying whose
+// figure is whose in the shirts' colours, the other rows in their places, and the second player's name row after the
+// first, kept in "player2" beside "player" by the same rules (six letters, Backspace, Enter keeping the name shown).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,14 +27,19 @@ class TwoPlayerTitleTest : public ScreenTest {
 };
 
 // Four options, then both names: Up held through the third option's time changes Winner's Outs, not a skill.
-TEST_F(TwoPlayerTitleTest, TheSkillRowIsLeftOutAndTheOthersKeepTheirPlaces) {
+TEST_F(TwoPlayerTitleTest, TheSkillRowSaysWhoseFigureIsWhoseAndTheOthersKeepTheirPlaces) {
   auto& host = Start(EnterTaps(4300, 2) + "4500 press Up\n4560 release Up\n" + EnterTaps(4800, 3) + "5400 tap Enter\n" +
                      "5150 shot " + Png("two_player_title.png") + "\n");
-  int skillRowLit = -1, outsRowLit = -1, nameRowsLit = -1;
+  int skillRowLit = -1, outsRowLit = -1, nameRowsLit = -1, red = 0, blue = 0;
   host.onAdvance = [&](std::uint32_t now, std::uint32_t) {
     // At the second name: the rows as they stand. The rows are centred 40 pixels apart from y0 = 184.
     if (now >= 5150 && skillRowLit < 0) {
       skillRowLit = LitPixelsIn(0, 254, 639, 274);
+      for (std::int16_t y = 254; y <= 274; ++y)
+        for (std::int16_t x = 0; x < 640; ++x) {
+          red += GetPixel(x, y) == Colour::LightRed ? 1 : 0;
+          blue += GetPixel(x, y) == Colour::LightBlue ? 1 : 0;
+        }
       outsRowLit = LitPixelsIn(0, 294, 639, 314);
       nameRowsLit = LitPixelsIn(0, 414, 639, 434);
     }
@@ -45,7 +50,9 @@ TEST_F(TwoPlayerTitleTest, TheSkillRowIsLeftOutAndTheOthersKeepTheirPlaces) {
   EXPECT_EQ(r.first.playTo, 21);
   EXPECT_EQ(r.first.speed, 4);
   EXPECT_EQ(r.first.soundOn, 1);
-  EXPECT_EQ(skillRowLit, 0) << "the skill row's place stays empty";
+  EXPECT_GT(skillRowLit, 0) << "the skill row's place says whose figure is whose";
+  EXPECT_GT(red, 30) << "the first player's red shirt, in red";
+  EXPECT_GT(blue, 20) << "the second player's blue shirt, in blue";
   EXPECT_GT(outsRowLit, 0) << "Winner's Outs in its own place";
   EXPECT_GT(nameRowsLit, 0) << "the second name row under the first";
 }

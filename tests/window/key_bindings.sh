@@ -1,8 +1,8 @@
 #!/bin/bash
 # Keys of the player's choice in the real window: the settings file binds every one of the game's keys
 # to another key, and a whole session is played with those alone (two matches, "yes" and then "no" at
-# "Play Again ?"). The record holds the game's keys, never the bound ones, and replays headless to the
-# very same trace and farewell. F1's keys on screen, as bound, are kept as help_bound.png.
+# "Play Again ?"). A bound key is itself and its game key: the record holds both, and replays headless
+# to the very same trace and farewell; the name kept is not changed by the letters pressed. F1's keys on screen, as bound, are kept as help_bound.png.
 #   key_bindings.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
@@ -53,11 +53,12 @@ grep -q 'Thanks for playing RimBlaze!' stdout.txt || { echo "no farewell"; fail=
 [ "$(awk '/^tick / { print $4 }' window.txt | sort -u | wc -l)" -gt 1 ] || { echo "the player never ran"; fail=1; }
 while read -r setting bound game; do
   grep -q " press $game\$" rec.txt || { echo "$setting: $bound gave no $game"; fail=1; }
-  grep -q " press $bound\$" rec.txt && { echo "$setting: the record holds $bound itself"; fail=1; }
+  grep -q " press $bound\$" rec.txt || { echo "$setting: $bound was not itself as well"; fail=1; }
 done <<< "$table"
 grep -q ' char 121$' rec.txt || { echo "key_y typed no y"; fail=1; }
 grep -q ' char 110$' rec.txt || { echo "key_n typed no n"; fail=1; }
 [ -s stderr.txt ] && { echo "complaints:"; cat stderr.txt; fail=1; }
+[ "$(cat player)" == AL ] || { echo "the name kept is now \"$(cat player)\", not AL"; fail=1; }
 printf 'AL' > player
 seed=$(sed -n '1s/.*--seed \([0-9][0-9]*\).*/\1/p' rec.txt)
 "$binary" --headless --script rec.txt --trace replay.txt --seed "$seed" >replay_out.txt 2>replay_err.txt

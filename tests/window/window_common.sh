@@ -1,8 +1,8 @@
 # Shared by the window checks: sourced with BINARY BUILD_DIR WORK_DIR as $1..$3. Sets binary, build,
 # work and fixtures, the environment for the game in the window, a work folder holding the pictures, a
-# name file and the window's settings folder, and a virtual X display of the check's own (1280x1024,
-# SDL's dummy sound driver unless SDL_AUDIODRIVER names another) in DISPLAY; whatever the check
-# started ends with it.
+# name file and the window's settings folder, and a virtual X display of the check's own (1280x1024, or
+# screen_size when the check sets it before sourcing; SDL's dummy sound driver unless SDL_AUDIODRIVER
+# names another) in DISPLAY; whatever the check started ends with it.
 # The variables and helpers are for the checks that source this file.
 # shellcheck shell=bash disable=SC2034,SC2154
 binary=$1 build=$2 work=$3
@@ -26,7 +26,7 @@ start_x_server() {
   servers=$((servers + 1))
   local fdfile="$work/display$servers"
   : > "$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp 3>"$fdfile" 2>/dev/null &
   server_pid=$!
   for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
   server_display=":$(tr -d '\n' < "$fdfile")"

@@ -47,6 +47,10 @@ PixelRect PlacePicture(int outW, int outH, int srcH, const FrameShape& shape) {
   return r;
 }
 
+FrameShape ShapeFor(bool aspect, bool fillAsked, bool fullscreen, bool sharp) {
+  return FrameShape{aspect, !sharp && (fillAsked || fullscreen)};
+}
+
 void WindowSizeFor(int scale, int srcH, bool aspect, int& w, int& h) {
   w = ScreenWidth * scale;
   h = ShownHeight(srcH, aspect) * scale;

@@ -22,6 +22,10 @@ struct FrameShape {
 // (640 x 480 with the aspect on, 640 x srcH off) that fit, or, with fill or when not even one fits,
 // the largest rectangle of the shape that fits.
 PixelRect PlacePicture(int outW, int outH, int srcH, const FrameShape& shape);
+// The shape the window shows the picture in: fullscreen, or where asked, the picture fills the largest
+// rectangle of its shape (sharp at the largest whole multiple, smoothed to the rest); whole multiples
+// only, everywhere, when the player asks for sharp pixels.
+FrameShape ShapeFor(bool aspect, bool fillAsked, bool fullscreen, bool sharp);
 // The window size for a whole multiple scale of the shown size of a page of srcH rows.
 void WindowSizeFor(int scale, int srcH, bool aspect, int& w, int& h);
 

@@ -15,10 +15,12 @@
 
 #include "host/overlay.h"
 #include "host/png_capture.h"
+#include "host/port_menu.h"
 #include "host/sdl/display_choice.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/host_sdl_audio.h"
+#include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/live_keys.h"
 #include "host/sdl/port_keys.h"
 #include "host/sdl/real_clock.h"
@@ -94,7 +96,7 @@ class SdlHost final : public Host {
     }
     muted_ = options.mute;
     keys_.SetBindings(options.bindings);
-    help_ = HelpLines(options.bindings, options.twoPlayers ? 2 : 1, true);
+    help_ = HelpLines(options.bindings, options.twoPlayers ? 2 : 1, true, true);
     ApplyVolume();
   }
 
@@ -147,7 +149,8 @@ class SdlHost final : public Host {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ != nullptr) ShowIcon(window_);
-    if (window_ == nullptr || !presenter_.Open(window_, FrameShape{options_.aspect, options_.fill})) {
+    if (window_ == nullptr ||
+        !presenter_.Open(window_, ShapeFor(options_.aspect, options_.fill, options_.fullscreen, options_.sharp))) {
       std::fprintf(stderr, "rimblaze: cannot open a window: %s\n", SDL_GetError());
       if (window_ != nullptr) {
         CloseDisplay();
@@ -349,10 +352,10 @@ class SdlHost final : public Host {
   // The game's clock stands still while the pause or the help is up: the speaker falls silent, the
   // window shows the overlay over the picture, and the clock starts afresh when the game goes on.
   void WhileHeld() {
-    if (!hold_.Holding() || window_ == nullptr) return;
+    if (!Holding() || window_ == nullptr) return;
     speaker_.SetNow(0.0);
-    while (hold_.Holding() && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
-      if (dirty_) Show();
+    while (Holding() && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
+      Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
     }
@@ -365,11 +368,16 @@ class SdlHost final : public Host {
   // A key going down that is the window's business: a port key, or any key while the game stands still
   // (it closes the help, or waits for the pause key). True when it is used up here.
   bool TakePortKey(const SDL_KeyboardEvent& key) {
+    if (menu_.IsOpen()) {
+      if (key.repeat == 0) MenuKeyDown(key);
+      return true;
+    }
     const PortKey port = PortKeyOf(key);
-    if (key.repeat != 0) return port != PortKey::None || hold_.Holding();
-    const bool wasHolding = hold_.Holding();
+    if (key.repeat != 0) return port != PortKey::None || Holding();
+    const bool wasHolding = Holding();
     switch (port) {
       case PortKey::Mute: ToggleMute(); return true;
+      case PortKey::Menu: OpenMenu(); break;
       case PortKey::Pause: hold_.PauseKey(); break;
       case PortKey::Help: hold_.HelpKey(); break;
       case PortKey::None:
@@ -386,9 +394,96 @@ class SdlHost final : public Host {
     return true;
   }
 
+  // True while the game stands still: the pause, the help or the window's menu is up.
+  bool Holding() const { return hold_.Holding() || menu_.IsOpen(); }
+
+  // F4 (or a pad's left shoulder button): the window's menu over the game, showing what is set now.
+  void OpenMenu() {
+    PortSettings s;
+    s.sound = !muted_;
+    s.volume = options_.volume;
+    s.largestScale = FittingScale(options_.aspect ? PageRows : ScreenHeight());
+    int w = 0, h = 0;
+    WindowSizeFor(1, ScreenHeight(), options_.aspect, w, h);
+    s.scale = std::clamp(windowW_ / std::max(1, w), 1, s.largestScale);
+    s.fullscreen = fullscreen_;
+    s.sharp = options_.sharp;
+    s.aspect = options_.aspect;
+    menu_.Open(s, options_.bindings, options_.twoPlayers ? 2 : 1);
+  }
+
+  // A key in the menu: its move, or (while a binding waits) the key to bind.
+  void MenuKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode sc = key.keysym.scancode;
+    MenuKey k = MenuKey::Other;
+    switch (sc) {
+      case SDL_SCANCODE_UP: k = MenuKey::Up; break;
+      case SDL_SCANCODE_DOWN: k = MenuKey::Down; break;
+      case SDL_SCANCODE_LEFT: k = MenuKey::Left; break;
+      case SDL_SCANCODE_RIGHT: k = MenuKey::Right; break;
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER: k = MenuKey::Enter; break;
+      case SDL_SCANCODE_ESCAPE:
+      case SDL_SCANCODE_F4: k = MenuKey::Esc; break;
+      case SDL_SCANCODE_Y: k = MenuKey::Yes; break;
+      case SDL_SCANCODE_N: k = MenuKey::No; break;
+      default: break;
+    }
+    const Set1Key code = Set1KeyOf(sc);
+    MenuApply(menu_.Press(k, code.code, code.extended));
+  }
+
+  // What a change in the menu does: applied to the window at once, saved at once, and said.
+  void MenuApply(MenuChange change) {
+    const PortSettings& s = menu_.Settings();
+    std::vector<std::pair<std::string, std::string>> values = menu_.SavedValues(change);
+    switch (change) {
+      case MenuChange::Sound:
+        muted_ = !s.sound;
+        ApplyVolume();
+        break;
+      case MenuChange::Volume:
+        options_.volume = s.volume;
+        ApplyVolume();
+        break;
+      case MenuChange::Scale:
+        options_.scale = s.scale;
+        if (!fullscreen_ && window_ != nullptr) {
+          int w = 0, h = 0;
+          WindowSizeFor(s.scale, ScreenHeight(), options_.aspect, w, h);
+          SDL_SetWindowSize(window_, w, h);
+          windowW_ = w;
+          windowH_ = h;
+          values.emplace_back("window_size", std::to_string(w) + "x" + std::to_string(h));
+        }
+        break;
+      case MenuChange::Fullscreen:
+        if (s.fullscreen != fullscreen_) ToggleFullscreen();
+        fullscreenToggled_ = false;  // saved here and now
+        break;
+      case MenuChange::Sharp:
+      case MenuChange::Aspect:
+        options_.sharp = s.sharp;
+        options_.aspect = s.aspect;
+        presenter_.SetShape(ShapeFor(options_.aspect, options_.fill, fullscreen_, options_.sharp));
+        break;
+      case MenuChange::Keys:
+        options_.bindings = menu_.Bindings();
+        keys_.SetBindings(options_.bindings);
+        help_ = HelpLines(options_.bindings, options_.twoPlayers ? 2 : 1, true, true);
+        break;
+      case MenuChange::Quit: quitPending_ = true; break;
+      default: break;
+    }
+    if (!values.empty() && !options_.settingsPath.empty()) SaveSettingsFileOrSay(options_.settingsPath, values);
+    dirty_ = true;
+    const std::string notice = menu_.Notice(change);
+    if (!notice.empty()) Notice(notice);
+  }
+
   // The game is made to stand still: what it holds is let go (recorded, so the replay lets go too).
   void HoldBegan(bool wasHolding) {
-    if (!wasHolding && hold_.Holding()) {
+    if (!wasHolding && Holding()) {
       keys_.ReleaseAll(live_);
       pads_.ReleaseAll(live_);
     }
@@ -400,6 +495,7 @@ class SdlHost final : public Host {
   void ToggleMute() {
     muted_ = !muted_;
     ApplyVolume();
+    Notice(muted_ ? "Sound off" : "Sound on");
     if (options_.settingsPath.empty()) return;
     SaveSettingsFileOrSay(options_.settingsPath, {{"mute", muted_ ? "1" : "0"}});
   }
@@ -415,7 +511,7 @@ class SdlHost final : public Host {
     while (!focused_ && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
       SDL_WaitEventTimeout(nullptr, 100);
       Pump();
-      if (dirty_) Show();
+      Show();
     }
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
@@ -447,24 +543,52 @@ class SdlHost final : public Host {
           break;
         case SDL_KEYUP: keys_.Up(e.key, live_); break;
         case SDL_TEXTINPUT:
-          if (!textOfPortKey_ && !hold_.Holding()) keys_.Text(e.text.text, live_);
+          if (!textOfPortKey_ && !Holding()) keys_.Text(e.text.text, live_);
           break;
         default: PadEvent(e); break;
       }
     }
-    if (!hold_.Holding()) pads_.Tick(live_);
+    if (!Holding()) pads_.Tick(live_);
     const auto arrived = static_cast<std::uint32_t>(std::max<std::int64_t>(0, pacer_.GameMsAt(now)));
     for (std::size_t i = before; i < live_.size(); ++i) live_[i].ms = arrived;
   }
 
   // A pad's event: its keys for the game, unless the game stands still; Guide (or Back and Start) pauses.
   void PadEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && PadMenuButton(e.cbutton.button)) return;
     padsWhileHeld_.clear();
-    pads_.Handle(e, hold_.Holding() ? padsWhileHeld_ : live_);
+    pads_.Handle(e, Holding() ? padsWhileHeld_ : live_);
     if (!pads_.TakePauseAsked()) return;
-    const bool wasHolding = hold_.Holding();
+    const bool wasHolding = Holding();
     hold_.PauseKey();
     HoldBegan(wasHolding);
+  }
+
+  // A pad's button in or for the menu: the left shoulder opens and closes it, and while it is up the
+  // d-pad moves, A (or Start) chooses and B (or Back) goes back. True when the button was the menu's.
+  bool PadMenuButton(std::uint8_t button) {
+    if (!menu_.IsOpen()) {
+      if (button != SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return false;
+      const bool wasHolding = Holding();
+      OpenMenu();
+      HoldBegan(wasHolding);
+      return true;
+    }
+    MenuKey k = MenuKey::Other;
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: k = MenuKey::Up; break;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = MenuKey::Down; break;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = MenuKey::Left; break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = MenuKey::Right; break;
+      case SDL_CONTROLLER_BUTTON_A:
+      case SDL_CONTROLLER_BUTTON_START: k = MenuKey::Enter; break;
+      case SDL_CONTROLLER_BUTTON_B:
+      case SDL_CONTROLLER_BUTTON_BACK:
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: k = MenuKey::Esc; break;
+      default: return true;
+    }
+    MenuApply(menu_.Press(k));
+    return true;
   }
 
   void WindowEvent(const SDL_WindowEvent& w) {
@@ -500,19 +624,35 @@ class SdlHost final : public Host {
     fullscreenChangedNs_ = MonotonicNs();
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     PlaceWithoutWindowManager(window_, fullscreen_, windowW_, windowH_);
+    presenter_.SetShape(ShapeFor(options_.aspect, options_.fill, fullscreen_, options_.sharp));
     dirty_ = true;
+  }
+
+  // A port key's line over the picture for a moment, shown at once.
+  void Notice(const std::string& text) {
+    notice_.Say(text, MonotonicNs() / 1'000'000);
+    Show();
   }
 
   // Shows the visible page where it changed, or all of it when the window needs it (dirty_).
   void Show() {
     if (window_ == nullptr) return;
+    // A port key's line appears or its time is up: the picture again, changed or not.
+    const std::string& notice = notice_.Shown(MonotonicNs() / 1'000'000);
+    if (notice != shownNotice_) {
+      shownNotice_ = notice;
+      dirty_ = true;
+    }
     // Nothing drawn since the last look and the window asks for nothing: nothing to compare.
     if (!dirty_ && PageChangeCount() == lookedAtChange_) return;
     lookedAtChange_ = PageChangeCount();
     const std::uint8_t* page = PagePixels(VisualPage());
-    if (hold_.Shown() != Overlay::None) {
-      // The pause or the help over a copy of the page: the game's own page is left as it is.
+    if (hold_.Shown() != Overlay::None || menu_.IsOpen() || !notice.empty()) {
+      // The pause, the help or a port key's line over a copy of the page: the game's own page is left
+      // as it is, and so is what a record or a shot holds.
       ComposeOverlay(page, ScreenHeight(), hold_.Shown(), help_, composed_);
+      menu_.Compose(composed_, ScreenHeight());
+      LayNotice(composed_, ScreenHeight(), notice);
       page = composed_.data();
     }
     presenter_.Show(page, ScreenHeight(), ShownColours(), dirty_);
@@ -537,6 +677,9 @@ class SdlHost final : public Host {
   PauseAndHelp hold_;
   std::vector<HelpLine> help_;
   std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
+  PortNotice notice_;                   // a port key's line, shown for a moment
+  PortMenu menu_;                       // the window's menu (F4)
+  std::string shownNotice_;             // the line the window shows now
   bool muted_ = false;
   bool textOfPortKey_ = false;  // the last key down was the window's: the text it types is dropped
   std::array<std::string, 2> virtualPadText_, virtualPadName_;

@@ -13,6 +13,7 @@ struct SdlOptions {
   bool fullscreen = false;       // start in desktop fullscreen
   bool aspect = true;            // the 640x350 mode at 4:3; false: square pixels
   bool fill = false;             // the picture as large as the window allows, not only whole multiples
+  bool sharp = false;            // whole multiples only, fullscreen too (else fullscreen fills, smoothed)
   int windowW = 0, windowH = 0;  // the window's size remembered from the last run; 0: by the scale
   int volume = 100;              // the speaker's loudness, 0 to 100
   bool muteUnfocused = false;    // silent while another window has the keyboard

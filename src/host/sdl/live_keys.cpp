@@ -42,8 +42,9 @@ bool LiveKeys::Down(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out)
   if (code.code == 0) return false;
   held_[static_cast<std::size_t>(sc)] = true;
   const BoundKey bound = bindings_.Map(code.code, code.extended);
-  textOfBoundKey_ = bound.rebound;
-  AddKey(ScriptEvent::Kind::Press, bound, out);
+  textOfBoundKey_ = bound.rebound && bound.ch != 0;
+  AddKey(ScriptEvent::Kind::Press, BoundKey{code.code, code.extended, 0, false}, out);
+  if (bound.rebound) AddKey(ScriptEvent::Kind::Press, bound, out);
   return false;
 }
 
@@ -56,14 +57,21 @@ void LiveKeys::Up(const SDL_KeyboardEvent& key, std::vector<ScriptEvent>& out) {
   }
   if (!held_[sc]) return;
   held_[sc] = false;
-  AddKey(ScriptEvent::Kind::Release, Bound(key.keysym.scancode), out);
+  Release(key.keysym.scancode, out);
+}
+
+void LiveKeys::Release(SDL_Scancode sc, std::vector<ScriptEvent>& out) const {
+  const Set1Key code = Set1KeyOf(sc);
+  AddKey(ScriptEvent::Kind::Release, BoundKey{code.code, code.extended, 0, false}, out);
+  const BoundKey bound = Bound(sc);
+  if (bound.rebound) AddKey(ScriptEvent::Kind::Release, bound, out);
 }
 
 void LiveKeys::ReleaseAll(std::vector<ScriptEvent>& out) {
   for (std::size_t sc = 0; sc < held_.size(); ++sc) {
     if (!held_[sc]) continue;
     held_[sc] = false;
-    AddKey(ScriptEvent::Kind::Release, Bound(static_cast<SDL_Scancode>(sc)), out);
+    Release(static_cast<SDL_Scancode>(sc), out);
   }
   swallowed_.fill(false);
 }

@@ -1,7 +1,7 @@
 // The window's keyboard as the game's key events: physical keys as set 1 presses and releases (the
 // keyboard's own repeat left out: the game clock repeats), the layout's typed characters beside
 // them, Alt+Enter kept for the window, and held keys let go when the window loses the keyboard. A key
-// the player bound to one of the game's keys (key_bindings.h) enters as that key, typing its character.
+// the player bound to one of the game's keys (key_bindings.h) enters as itself and as that key.
 #pragma once
 #include <SDL.h>
 
@@ -24,11 +24,13 @@ class LiveKeys {
   void ReleaseAll(std::vector<ScriptEvent>& out);
 
  private:
-  // What the physical key gives the game, binding and all.
+  // What the physical key gives the game besides itself, by the binding.
   BoundKey Bound(SDL_Scancode sc) const;
+  // The key's release, and the release of the game key it is bound to.
+  void Release(SDL_Scancode sc, std::vector<ScriptEvent>& out) const;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
   bool lastDownRepeated_ = false;
-  bool textOfBoundKey_ = false;  // the last key down was a bound one: its own character is not typed
+  bool textOfBoundKey_ = false;  // the last key down typed its game key's character: its own is not typed
   KeyBindings bindings_;
 };

@@ -8,6 +8,7 @@ PortKey PortKeyOf(const SDL_KeyboardEvent& key) {
     case SDL_SCANCODE_F2:
     case SDL_SCANCODE_PAUSE: return PortKey::Pause;
     case SDL_SCANCODE_F3: return PortKey::Mute;
+    case SDL_SCANCODE_F4: return PortKey::Menu;
     default: return PortKey::None;
   }
 }

@@ -154,6 +154,9 @@ WindowSettings ParseEveryLine(const std::string& text, const std::string& name, 
       wanted = "on or off";
       ok = value == "on" || value == "off";
       if (ok) s.aspect = value == "on";
+    } else if (key == "sharp") {
+      wanted = "0 or 1";
+      ok = Flag(value, s.sharp);
     } else if (key == "volume") {
       wanted = "a number 0 to 100";
       ok = Number(value, 0, 100, s.volume);

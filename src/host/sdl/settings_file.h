@@ -15,7 +15,8 @@ struct WindowSettings {
   bool fill = false;
   bool fullscreen = false;
   bool aspect = true;
-  int volume = 100;  // 0 to 100
+  bool sharp = false;  // whole multiples only, fullscreen too
+  int volume = 100;    // 0 to 100
   bool muteUnfocused = false;
   bool pauseUnfocused = false;
   int windowW = 0, windowH = 0;       // the window's size when the game last closed, after a resize; 0: none

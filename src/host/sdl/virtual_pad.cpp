@@ -22,7 +22,8 @@ int ButtonByName(const std::string& name) {
                  {"dpup", SDL_CONTROLLER_BUTTON_DPAD_UP},
                  {"dpdown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
                  {"dpleft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-                 {"dpright", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+                 {"dpright", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+                 {"leftshoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER}};
   for (const auto& b : buttons)
     if (name == b.name) return b.button;
   return -1;

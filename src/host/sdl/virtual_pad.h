@@ -3,7 +3,7 @@
 // pad would send. Only the checks use it, through RIMBLAZE_VIRTUAL_PAD=FILE (and RIMBLAZE_VIRTUAL_PAD2=FILE
 // for a second pad, for the two-player checks). Lines of the file:
 //   <ms> attach | detach | press <button> | release <button> | axis leftx|lefty <value>
-// with buttons a b x y back start guide dpup dpdown dpleft dpright. Throws ScriptError for a bad line.
+// with buttons a b x y back start guide dpup dpdown dpleft dpright leftshoulder. Throws ScriptError for a bad line.
 #pragma once
 #include <SDL.h>
 

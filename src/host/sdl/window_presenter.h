@@ -17,6 +17,8 @@ class WindowPresenter {
   // Takes the window and picks the way to show it; false (SDL's error set) when neither works.
   bool Open(SDL_Window* window, const FrameShape& shape);
   void Close();
+  // The picture's shape from the next Show on (fullscreen entered or left, a setting changed).
+  void SetShape(const FrameShape& shape) { shape_ = shape; }
   // Shows the page as it is now; with force (exposed, resized) the whole window, changed or not.
   // Returns true when something was put on the screen.
   bool Show(const std::uint8_t* page, int srcH, const std::array<std::uint32_t, 16>& colours, bool force);

@@ -402,6 +402,14 @@
     if (state.record) offer('record.script', new Blob([state.record], {type: 'text/plain'}));
     var seed = /--seed (\d+)/.exec(state.record || '');
     document.getElementById('seed').textContent = seed ? seed[1] : 'N';
+    // The record for players, outside the fold: the same file as the one offered under "For testing".
+    document.getElementById('seed-window').textContent = seed ? seed[1] : 'N';
+    document.getElementById('record-offer').hidden = !state.record;
+    if (state.record) {
+      var recordLink = document.getElementById('record-link');
+      recordLink.href = downloads.lastChild.href;
+      recordLink.download = 'record.script';
+    }
     state.shots.forEach(function(s) {
       var bytes = atob(s.png.split(',')[1]), png = new Uint8Array(bytes.length);
       for (var i = 0; i < bytes.length; i++) png[i] = bytes.charCodeAt(i);
