@@ -368,7 +368,7 @@ TEST(KeyBindings, ABindingGivenTwiceTakesItsLastLine) {
   // clang-format off
   const Case cases[] = {
       {"key_shoot = J\nkey_shoot = K\n", false, "key_shoot", "K", "Ctrl", "J", "Ctrl, K", ""},
-      {"key_up = W, I\nscale = 2\nkey_up = PadUp\n", false, "key_up", "PadUp", "Up", "I", "Up, PadUp", ""},
+      {"key_up = W, I\nscale = 2\nkey_up = P\n", false, "key_up", "P", "Up", "I", "Up, P", ""},
       {"key_enter = Space\nkey_enter = L\n", false, "key_enter", "L", "Enter", "Space", "Enter, L", ""},
       {"key_up = W\nkey_down = S\nkey_up = S, T\n", false, "key_up", "T", "Up", "W", "Up, T",
        "k.conf:3: key_up: \"S\" is bound already; the first binding holds"},

@@ -7,8 +7,8 @@
 #   binding_example.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "ImageMagick's import is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v import >/dev/null || missing_tool "ImageMagick's import"
 mkdir -p config/rimblaze
 sed -n 's/^\(key_shoot = Enter, RightCtrl\).*/\1/p' "$fixtures/../../README.md" | head -1 > config/rimblaze/rimblaze.conf
 [ -s config/rimblaze/rimblaze.conf ] || { echo "the README has no key_shoot = Enter, RightCtrl"; exit 1; }
@@ -33,7 +33,9 @@ shot match
 for _ in 1 2 3; do xdotool key Return; sleep 0.7; xdotool key Control_R; sleep 0.7; done
 # the match is played to 2: wait for its end, however many shots that takes
 # (the game-over screen's blue reaches the window's corner)
+# (the right Ctrl shoots whenever he holds the ball, so the match is soon over on a slow machine too)
 for _ in $(seq 120); do
+  xdotool key Control_R
   import -window "$win" corner.png 2>/dev/null
   [ "$(convert corner.png -crop 1x1+4+4 -format '%[hex:p{0,0}]' info: 2>/dev/null)" == 0000AA ] && break
   sleep 0.5

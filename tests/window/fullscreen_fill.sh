@@ -6,8 +6,8 @@
 set -u
 screen_size=1920x1080
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "ImageMagick's import is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v import >/dev/null || missing_tool "ImageMagick's import"
 echo "1000 shot splash.png" > splash.txt
 cat > play.sh <<'PLAY'
 #!/bin/bash

@@ -6,8 +6,8 @@
 #   pad_menu.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "ImageMagick's import is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v import >/dev/null || missing_tool "ImageMagick's import"
 for t in $(seq 1000 250 60000); do echo "$t shot clock_$t.png"; done > clock.txt
 cat > pad.txt <<'PAD'
 100 attach

@@ -6,8 +6,8 @@
 #   sound_notice.sh BINARY BUILD_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/window_common.sh"
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "ImageMagick's import is not installed"; exit 77; }
+command -v xdotool >/dev/null || missing_tool xdotool
+command -v import >/dev/null || missing_tool "ImageMagick's import"
 for t in $(seq 6000 100 12000); do echo "$t shot clock_$t.png"; done > clock.txt
 cat > play.sh <<'PLAY'
 #!/bin/bash
