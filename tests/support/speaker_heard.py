@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The speaker as a sound server played it, against the game's own --wav file.
 
-  speaker_heard.py record DEVICE OUT   records DEVICE (a sink's monitor) with parec at 2 ms of latency
+  speaker_heard.py record DEVICE OUT   records DEVICE (a sink's monitor) with parec at 4 ms of latency
                                        until SIGTERM: OUT.raw (float32, 48 kHz, mono) and OUT.clock
-                                       (the monotonic time of the first sample)
+                                       (every read: the samples so far, the monotonic time it came)
   speaker_heard.py analyse OUT WAV LOG  compares the recording with the --wav file and the speaker's
                                        probe (RIMBLAZE_SPEAKER_LOG), prints the figures; with --check
                                        MEDIAN_MS P90_MS it exits 1 when a target is missed
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
-the server hands it over, so the earliest stamp less its place in the stream is the time of sample 0.
+the server hands it over, so the earliest stamp less the samples since is the time of a sample.
 """
 import array
 import os
@@ -22,16 +22,15 @@ import wave
 RATE = 48000
 LOUD = 0.003  # above the first sample of a fade-in, far below a tone
 MIN_SILENCE = RATE * 20 // 1000  # a sound ends at 20 ms of silence
-TOLERANCE = 0.002  # mean sample difference still the same wave (16-bit file against float stream)
 
 
 def record(device, out):
-    proc = subprocess.Popen(["parec", "-d", device, "--latency-msec=2", "--format=float32le", "--rate=%d" % RATE,
+    proc = subprocess.Popen(["parec", "-d", device, "--latency-msec=4", "--format=float32le", "--rate=%d" % RATE,
                              "--channels=1", "--raw"], stdout=subprocess.PIPE)
     stop = []
     signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
-    best = None
     total = 0
+    reads = []
     with open(out + ".raw", "wb") as f:
         fd = proc.stdout.fileno()
         while not stop:
@@ -44,12 +43,27 @@ def record(device, out):
                 break
             f.write(data)
             total += len(data)
-            first = now - (total // 4) * 1_000_000_000 // RATE
-            best = first if best is None or first < best else best
+            reads.append((total // 4, now))
     proc.terminate()
     proc.wait()
     with open(out + ".clock", "w") as f:
-        f.write("%d\n" % (best or 0))
+        f.writelines("%d %d\n" % r for r in reads)
+
+
+class Clock:
+    """The monotonic time of a recorded sample: the earliest stamp less the samples after it, over the
+    reads of the second around it (a recorder that fell behind and lost samples is caught up with)."""
+
+    def __init__(self, path):
+        with open(path) as f:
+            self.reads = [tuple(map(int, line.split())) for line in f if line.strip()]
+
+    def zero(self, i):
+        near = [t - n * 1_000_000_000 // RATE for n, t in self.reads if abs(n - i) <= RATE // 2]
+        return min(near) if near else 0
+
+    def time(self, i):
+        return self.zero(i) + i * 1_000_000_000 // RATE
 
 
 def sounds(x):
@@ -75,16 +89,18 @@ def first_loud(x, lo, hi):
     return None
 
 
-def mismatch(rec, wav, at, shift, lo, hi):
-    """Mean difference of the recording shifted by shift from the file over the file's samples [at+lo, at+hi)."""
-    n, total = 0, 0.0
-    for k in range(at + lo, at + hi):
-        j = k + shift
-        if k < 0 or k >= len(wav) or j < 0 or j >= len(rec):
+def zero_runs(x, lo, hi):
+    """The runs of 0.5 ms or more of exact zeros in x[lo:hi], and their length in ms."""
+    runs, total, run = 0, 0.0, 0
+    for j in range(lo, hi + 1):
+        if j < hi and x[j] == 0.0:
+            run += 1
             continue
-        total += abs(rec[j] - wav[k])
-        n += 1
-    return total / n if n else 1.0
+        if run >= RATE // 2000:
+            runs += 1
+            total += run * 1000 / RATE
+        run = 0
+    return runs, total
 
 
 def percentile(v, p):
@@ -97,8 +113,7 @@ def analyse(out, wav_path, log_path, check):
     with open(out + ".raw", "rb") as f:
         data = f.read()
     rec.frombytes(data[:len(data) // 4 * 4])
-    with open(out + ".clock") as f:
-        clock = int(f.read())
+    clock = Clock(out + ".clock")
     with wave.open(wav_path) as w:
         pcm = array.array("h", w.readframes(w.getnframes()))
     wav = array.array("f", (s / 32768.0 for s in pcm))
@@ -130,47 +145,39 @@ def analyse(out, wav_path, log_path, check):
             missing += 1
             continue
         lead = start - tone[0] * RATE // 1000  # the fade-in's first loud sample after the change's own
-        expect = (tone[2] - clock) * RATE // 1_000_000_000 + lead
+        guess = (tone[2] - clock.zero(0)) * RATE // 1_000_000_000
+        expect = (tone[2] - clock.zero(guess)) * RATE // 1_000_000_000 + lead
         at = first_loud(rec, expect - RATE // 200, expect + RATE // 5)
         if at is None:
             missing += 1
             continue
         shift = at - start
-        delay = (clock + (at - lead) * 1_000_000_000 // RATE - tone[2]) / 1e6
+        delay = (clock.time(at - lead) - tone[2]) / 1e6
         delays["open" if tone[4] else "closed"].append(delay)
         placed.append((start, end, shift, delay, tone))
     every = delays["closed"] + delays["open"]
     fixed = percentile(every, 0.5)
+    rec_sounds = sounds(rec)
     for start, end, shift, delay, tone in placed:
-        # Every change of the sound at its place: the wave around it is the file's, shifted by the
-        # sound's own latency within 1 ms, and the sound's latency is the session's within 1 ms.
+        # Every change of the sound at its place: the sound starts at the session's latency within 1 ms,
+        # and ends as long after it as in the file within 1 ms (a change placed late, or a gap, moves
+        # every change after it, and the end). The wave's phase runs on from sound to sound, so the
+        # samples themselves are not compared.
         inside = sorted({t[0] for t in tones if start <= t[0] * RATE // 1000 < end})
+        changes += len(inside)
+        rec_end = next((e for s0, e in rec_sounds if s0 <= start + shift < e), start + shift)
         late = abs(delay - fixed) > 1.0
+        longer = abs((rec_end - start - shift) - (end - start)) > RATE // 1000
         late_sounds += late
-        for i, ms in enumerate(inside):
-            at = ms * RATE // 1000
-            nxt = inside[i + 1] * RATE // 1000 if i + 1 < len(inside) else end
-            prev = inside[i - 1] * RATE // 1000 if i > 0 else start
-            lo, hi = -min(at - prev, 48), max(1, min(nxt - at, 240))
-            changes += 1
-            local = min(mismatch(rec, wav, at, shift + d, lo, hi) for d in range(-48, 49, 4)) > TOLERANCE
-            local_off += local
-            if late or local:
-                off_place += 1
-        # Drop-outs: runs of exact zeros in the recording where the file sounds.
-        run = 0
-        for k in range(start, end):
-            j = k + shift
-            if 0 <= j < len(rec) and rec[j] == 0.0 and wav[k] != 0.0:
-                run += 1
-            else:
-                if run >= 24:
-                    dropouts += 1
-                    dropout_ms += run * 1000 / RATE
-                run = 0
-        if run >= 24:
-            dropouts += 1
-            dropout_ms += run * 1000 / RATE
+        local_off += longer
+        if late or longer:
+            off_place += len(inside)
+        # Drop-outs: runs of exact zeros inside the sound as heard, beyond the silences the file has there.
+        heard_runs, heard_ms = zero_runs(rec, start + shift, rec_end)
+        own_runs, own_ms = zero_runs(wav, start, end)
+        if heard_runs > own_runs:
+            dropouts += heard_runs - own_runs
+            dropout_ms += heard_ms - own_ms
     print("sounds in the --wav file: %d, found in the recording: %d, device openings: %d" %
           (len(sound_list), len(placed), openings))
     for kind in ("closed", "open"):
@@ -180,9 +187,8 @@ def analyse(out, wav_path, log_path, check):
                   (kind, percentile(v, 0.5), percentile(v, 0.9), max(v), min(v), len(v)))
         else:
             print("tone to output, device %-6s no sounds" % kind)
-    print("changes more than 1 ms from their place: %d of %d (%d sounds start more than 1 ms off the median's "
-          "latency; %d changes more than 1 ms from their place in their sound)" %
-          (off_place, changes, late_sounds, local_off))
+    print("changes more than 1 ms from their place: %d of %d (%d sounds start more than 1 ms off the median "
+          "latency, %d end more than 1 ms off their start's)" % (off_place, changes, late_sounds, local_off))
     print("drop-outs (runs of 0.5 ms or more of exact zeros inside sounds): %d, %.1f ms in all" %
           (dropouts, dropout_ms))
     if check is None:

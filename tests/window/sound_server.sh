@@ -2,7 +2,7 @@
 # PulseAudio daemon (SERVER=pulseaudio) or PipeWire with its PulseAudio server (SERVER=pipewire), a
 # 48 kHz mono null sink named "heard" in a private runtime folder, and its monitor recorded with time
 # stamps (tests/support/speaker_heard.py). Sourced; the caller stops it with stop_sound_server.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 sound_pids=()
 heard_tool=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/speaker_heard.py
 
@@ -11,7 +11,7 @@ need_sound_tools() {
   local tools=(parec pactl python3)
   case "${SERVER:-pulseaudio}" in
     pulseaudio) tools+=(pulseaudio) ;;
-    pipewire) tools+=(pipewire pipewire-pulse wireplumber) ;;
+    pipewire) tools+=(pipewire pipewire-pulse wireplumber dbus-daemon) ;;
   esac
   for t in "${tools[@]}"; do
     command -v "$t" >/dev/null || { missing_tool=$t; echo "$t is not installed"; return 1; }
@@ -32,7 +32,7 @@ load-module module-null-sink sink_name=heard rate=48000 format=float32le channel
 set-default-sink heard
 load-module module-native-protocol-unix
 PA
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no --realtime=no \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
       --log-target=stderr -F "$dir/server.pa" 2>"$dir/server.log" &
     sound_pids+=($!)
   else
@@ -46,6 +46,12 @@ context.objects = [
 ]
 PW
     export XDG_CONFIG_HOME=$dir/home/.config
+    # The session manager links the streams to the sink, and wants a session bus: one of our own.
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/bus" 2>/dev/null &
+    sound_pids+=($!)
+    for _ in $(seq 100); do [ -s "$dir/bus" ] && break; sleep 0.05; done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
+    export DBUS_SESSION_BUS_ADDRESS
     pipewire 2>"$dir/server.log" &
     sound_pids+=($!)
     wireplumber 2>"$dir/wireplumber.log" &
@@ -62,7 +68,7 @@ PW
     cat "$dir/server.log"
     return 1
   }
-  pactl set-default-sink heard
+  pactl set-default-sink heard 2>/dev/null || true  # PipeWire without a session manager's store: the one sink is the default
 }
 
 # start_recording OUT: the sink's monitor recorded into OUT.raw, its clock into OUT.clock.
