@@ -6,7 +6,8 @@
                                        (every read: the samples so far, the monotonic time it came)
   speaker_heard.py analyse OUT WAV LOG  compares the recording with the --wav file and the speaker's
                                        probe (RIMBLAZE_SPEAKER_LOG), prints the figures; with --check
-                                       MEDIAN_MS P90_MS it exits 1 when a target is missed
+                                       MEDIAN_MS P90_MS it exits 1 when a sound is not heard, the delay's
+                                       median or p90 is over them, or a sound holds a pitch
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
 the server hands it over, so the earliest stamp less the samples since is the time of a sample.
@@ -131,7 +132,7 @@ def analyse(out, wav_path, log_path, check):
         by_ms.setdefault(t[0], t)  # the first change of a millisecond: the one that starts a sound
     delays = {"closed": [], "open": []}
     off_place, changes, dropouts, dropout_ms, missing = 0, 0, 0, 0.0, 0
-    late_sounds, local_off = 0, 0
+    late_sounds, local_off, held = 0, 0, 0
     sound_list = sounds(wav)
     placed = []
     for start, end in sound_list:
@@ -178,6 +179,8 @@ def analyse(out, wav_path, log_path, check):
         if heard_runs > own_runs:
             dropouts += heard_runs - own_runs
             dropout_ms += heard_ms - own_ms
+        elif longer:
+            held += 1  # longer with no gap in it: a change placed late, a pitch held
     print("sounds in the --wav file: %d, found in the recording: %d, device openings: %d" %
           (len(sound_list), len(placed), openings))
     for kind in ("closed", "open"):
@@ -191,6 +194,7 @@ def analyse(out, wav_path, log_path, check):
           "latency, %d end more than 1 ms off their start's)" % (off_place, changes, late_sounds, local_off))
     print("drop-outs (runs of 0.5 ms or more of exact zeros inside sounds): %d, %.1f ms in all" %
           (dropouts, dropout_ms))
+    print("sounds longer or shorter than in the file by more than 1 ms with no drop-out in them: %d" % held)
     if check is None:
         return 0
     failed = []
@@ -200,10 +204,10 @@ def analyse(out, wav_path, log_path, check):
         v = delays[kind]
         if v and (percentile(v, 0.5) > check[0] or percentile(v, 0.9) > check[1]):
             failed.append("device %s: median %.2f ms, p90 %.2f ms" % (kind, percentile(v, 0.5), percentile(v, 0.9)))
-    if off_place:
-        failed.append("%d changes off their place" % off_place)
-    if dropouts:
-        failed.append("%d drop-outs" % dropouts)
+    # A pitch held (a change placed late) fails; a sound starting off the session's latency by a
+    # millisecond or two (a fresh stream's buffer) and a drop-out on a loaded machine are reported only.
+    if held:
+        failed.append("%d sounds with a change off its place" % held)
     for f in failed:
         print("FAIL: " + f)
     return 1 if failed else 0

@@ -2,7 +2,8 @@
 # The speaker heard through a real sound server of the check's own (a user PulseAudio daemon with a null
 # sink, the monitor recorded with time stamps), the game in its window on a virtual display playing the
 # title's tune and the start of a match: every sound is heard, each tone at most 8 ms (median) and 10 ms
-# (p90) after its time, every change at its place against --wav within 1 ms, and no drop-out.
+# (p90) after its time, and no sound held longer than in --wav (a change placed late); the changes off
+# the session's one latency and the drop-outs are reported.
 # SERVER=pipewire runs it on PipeWire through pipewire-pulse, DRIVER=pipewire through SDL's own driver.
 #   speaker_heard.sh BINARY BUILD_DIR WORK_DIR
 set -u

@@ -66,8 +66,9 @@ bool SdlSpeaker::OpenDevice() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // At the rate asked for, whatever the card's own (SDL converts): a --wav file then holds the very
-  // samples the player hears. The block is small, and the one the server gives is the one used.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  // samples the player hears, in the small block asked for (SDL keeps to it whatever the device does;
+  // letting the block change crashes SDL 2.26 on closing its dummy device).
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
   wave_.Restart(have.samples);  // the device starts paused: no callback runs yet
   SDL_PauseAudioDevice(device_, 0);
