@@ -12,9 +12,11 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev libgmock-dev
                 libbenchmark-dev hershey-fonts-data console-setup-linux
                 libxdamage-dev libxtst-dev)  # the last two: the window's X-side timer (bench/tools)
-# ... and what the window checks of the test suite run under, and the tools that check the menu entry,
-# the metainfo and the manual page.
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream man-db)
+# ... and what the window checks of the test suite run under (the speaker heard through a sound server
+# of the check's own: PulseAudio, its client tools, python3 for the recording; ImageMagick for the
+# pictures), and the tools that check the menu entry, the metainfo and the manual page.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3 desktop-file-utils appstream
+               man-db)
 # The browser version: Debian's emscripten (its optimiser needs node-acorn), terser to shorten the script's
 # local names, python3 to serve the site ...
 WEB_PACKAGES=(emscripten node-acorn node-terser python3)

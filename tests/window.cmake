@@ -9,7 +9,7 @@ set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 foreach(check window_smoke record_replay quit_signal window_icon display_loss display_stall window_scale window_settings gamepad_session pause_unfocused short_taps
       pause_help sound_notice port_menu pad_menu key_bindings binding_example match_history fullscreen_bare fullscreen_fill window_minimum gamepad_pause two_players_keys
       scripted_record
-      two_players_pads)
+      two_players_pads speaker_heard)
   string(REGEX REPLACE "^window_" "" name ${check})
   add_test(NAME window_${name}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${check}.sh $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}

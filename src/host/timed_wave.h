@@ -1,51 +1,71 @@
 // The speaker's wave for a sound card that asks for blocks: each change of frequency carries its game
 // time and takes effect at the sample that time falls on, whatever the block, so the stream is the
-// game-time rendering (the --wav file) to the sample. Plain C++: the window's audio callback and the
-// tests drive it alike.
+// game-time rendering (the --wav file) to the sample, one fixed latency later. The stream keeps its own
+// clock (when each sample is asked for, from the callbacks' times), so a change due at a time on the wall
+// sounds that latency after it, however long the device has been open. The game posts into a ring the
+// audio thread reads without a lock and without allocating. Plain C++: the window's audio callback and
+// the tests drive it alike.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 
 #include "host/square_wave.h"
 
 class TimedWave {
  public:
-  // rate: samples a second; block: the samples of one callback, which a change due now still finds ahead.
+  // The changes that may wait for the audio thread (a power of two); more are dropped.
+  static constexpr std::uint64_t Capacity = 4096;
+  // rate: samples a second; block: the samples of one callback.
   TimedWave(int rate, int block) : rate_(static_cast<std::uint64_t>(rate)), block_(static_cast<std::uint64_t>(block)) {}
   // From game time ms on the wave sounds hz (0: silence); dueNs is when ms is due on the monotonic clock,
   // which places the first change after a silence. With atOnce the change takes effect at the next sample
-  // rendered, game time aside. Any thread.
+  // rendered, game time aside. One thread only (the game's).
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce = false);
-  // Fills count samples, the first of them heard at about nowNs + a block (the audio thread).
+  // Fills count samples, asked for at nowNs on the monotonic clock (the audio thread).
   void Fill(float* out, int count, std::int64_t nowNs);
   // True when the wave is silent, its fade done, and no change is still to come (any thread).
-  bool Quiet() const { return quiet_.load(); }
-  // Starts the stream afresh (a device opened again); not while Fill may run.
-  void Restart();
+  bool Quiet() const { return taken_.load() == posted_.load() && silent_.load(); }
+  // When the wave last sounded on the monotonic clock (any thread): a device goes after a real silence.
+  std::int64_t LastSoundNs() const { return lastSoundNs_.load(); }
+  // Starts the stream afresh in blocks of block samples (a device opened again); not while Fill may run.
+  void Restart(int block);
   // The loudness, 0 to 100.
   void SetVolume(int percent) { wave_.SetVolume(percent); }
 
  private:
   struct Change {
-    std::uint32_t ms;
-    double hz;
-    std::int64_t dueNs;
-    bool atOnce;
-    std::uint64_t sample = NotPlaced;  // the sample it takes effect at, once Fill has placed it
+    std::uint32_t ms = 0;
+    double hz = 0.0;
+    std::int64_t dueNs = 0;
+    bool atOnce = false;
   };
   static constexpr std::uint64_t NotPlaced = ~std::uint64_t{0};
-  // Places a change that has none yet at its sample, no earlier than from (the audio thread).
-  void Place(Change& c, std::uint64_t from, std::int64_t nowNs);
+  static constexpr int ClockGroup = 16;  // the callbacks whose earliest may move the clock later
+  // The sample a change takes effect at, no earlier than from; anchors: placed by the clock, not by the
+  // change before (the audio thread).
+  std::uint64_t Place(const Change& c, std::uint64_t from, bool& anchors) const;
+  // Takes the callback's time into the stream's clock (the audio thread).
+  void Clock(std::int64_t nowNs);
+
   std::uint64_t rate_, block_;
   SquareWave wave_;
-  std::mutex mutex_;  // guards changes_ between the game and the audio thread
-  std::deque<Change> changes_;
-  std::atomic<bool> quiet_{true};
-  // The audio thread's own: samples rendered so far, and the sample game time anchorMs_ falls on.
+  // The ring: the game writes posted_, the audio thread taken_.
+  std::array<Change, Capacity> ring_{};
+  std::atomic<std::uint64_t> posted_{0}, taken_{0};
+  std::atomic<bool> silent_{true};
+  std::atomic<std::int64_t> lastSoundNs_{0};
+  double lastHz_ = -1.0;  // the game's own: the last frequency posted, so a repeat is not posted again
+  // The audio thread's own: samples rendered so far, the sample game time anchorMs_ falls on, the change
+  // the front change's sample once placed, and the stream's clock: the earliest monotonic time sample 0
+  // was asked for (zeroNs_), and the earliest of the last few callbacks'.
   std::uint64_t rendered_ = 0;
   bool anchored_ = false;
   std::uint64_t anchorSample_ = 0;
   std::uint32_t anchorMs_ = 0;
+  std::uint64_t heldSample_ = NotPlaced;
+  bool clocked_ = false;
+  std::int64_t zeroNs_ = 0;
+  std::int64_t groupMinNs_ = 0;
+  int groupCount_ = 0;
 };

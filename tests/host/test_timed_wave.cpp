@@ -103,3 +103,108 @@ TEST(TimedWave, QuietOnlyOnceTheSilenceHasFadedAndNothingIsToCome) {
   EXPECT_TRUE(wave.Quiet());
   EXPECT_EQ(block.back(), 0.0f);
 }
+
+namespace {
+// Three sounds of 40 one-millisecond steps: just after the device opened, after 5 s, after two minutes.
+std::vector<Step> ThreeSounds() {
+  std::vector<Step> steps;
+  for (std::uint32_t start : {100u, 5000u, 120000u}) {
+    for (std::uint32_t i = 0; i < 40; ++i) steps.push_back({start + i, 600.0 - 5.0 * i});
+    steps.push_back({start + 40, 0.0});
+  }
+  return steps;
+}
+
+struct Device {
+  int block;
+  std::int64_t lateNs;  // how late every fifth callback comes
+  std::int64_t slipNs;  // the stream slips this much later for good at one minute (the server ran dry)
+};
+
+// A sound card's stream: sample n is heard at playNs(n); the callback of a block comes a block and half a
+// millisecond before its first sample is heard, the first one 0.3 ms before the second (a stream filling
+// its buffer), every fifth one lateNs late. The game posts each change up to 8 ms before it is due.
+// Returns the stream and, for every sound, the latency from its first change's due time to the time its
+// first sample is heard, in ns.
+std::vector<std::int64_t> Latencies(const std::vector<Step>& steps, const Device& d, std::vector<float>& out,
+                                    std::size_t total) {
+  TimedWave wave(Rate, d.block);
+  wave.Restart(d.block);
+  out.assign(total + static_cast<std::size_t>(d.block), 0.0f);
+  const std::int64_t blockNs = static_cast<std::int64_t>(d.block) * 1'000'000'000 / Rate;
+  const std::int64_t anchorNs = 3 * Ms;  // game time 0 is due at 3 ms
+  auto playNs = [&](std::size_t n) {
+    const std::int64_t slip = n >= static_cast<std::size_t>(Rate) * 60 ? d.slipNs : 0;
+    return 10 * Ms + static_cast<std::int64_t>(n) * 1'000'000'000 / Rate + slip;
+  };
+  std::size_t next = 0;
+  int k = 0;
+  for (std::size_t done = 0; done < total; done += static_cast<std::size_t>(d.block), ++k) {
+    std::int64_t nowNs = playNs(done) - blockNs - Ms / 2 + (k % 5 == 4 ? d.lateNs : 0);
+    if (k == 0) nowNs = playNs(static_cast<std::size_t>(d.block)) - blockNs - Ms / 2 - 3 * Ms / 10;
+    while (next < steps.size() && anchorNs + steps[next].ms * Ms <= nowNs + 8 * Ms) {
+      wave.Post(steps[next].ms, steps[next].hz, anchorNs + steps[next].ms * Ms);
+      ++next;
+    }
+    wave.Fill(out.data() + done, d.block, nowNs);
+  }
+  std::vector<std::int64_t> latencies;
+  for (std::uint32_t start : {100u, 5000u, 120000u}) {
+    // The stream's samples run 7 ms ahead of game time's here (heard at 10 ms, game time 0 due at 3 ms).
+    std::size_t n = static_cast<std::size_t>(start) * Rate / 1000 - static_cast<std::size_t>(Rate) / 50;
+    while (n < total && out[n] == 0.0f) ++n;
+    latencies.push_back(playNs(n) - (anchorNs + start * Ms));
+  }
+  return latencies;
+}
+}  // namespace
+
+// Every sound is heard one fixed latency after its due time, whether the device just opened or has been
+// open for minutes, a late callback or a slip of the stream aside, and the wave is the game-time rendering.
+TEST(TimedWave, EverySoundOneFixedLatencyAfterItsTime) {
+  const std::vector<Step> steps = ThreeSounds();
+  const std::size_t total = static_cast<std::size_t>(Rate) * 121;
+  const std::vector<float> reference = GameTime(steps, total);
+  // clang-format off
+  const Device devices[] = {
+    {192, 0, 0}, {192, 3 * Ms, 0}, {96, 1 * Ms, 0}, {192, 0, 5 * Ms}, {96, 2 * Ms, 7 * Ms}, {384, 3 * Ms, 0},
+  };
+  // clang-format on
+  for (const Device& d : devices) {
+    std::vector<float> heard;
+    const std::vector<std::int64_t> latency = Latencies(steps, d, heard, total);
+    const std::int64_t blockNs = static_cast<std::int64_t>(d.block) * 1'000'000'000 / Rate;
+    for (std::size_t i = 0; i < latency.size(); ++i) {
+      SCOPED_TRACE("block " + std::to_string(d.block) + ", late " + std::to_string(d.lateNs) + ", slip " +
+                   std::to_string(d.slipNs) + ", sound " + std::to_string(i));
+      // Never before its time; two blocks (the lead and the stream's), 2 ms and the stream's half
+      // millisecond after it.
+      EXPECT_GE(latency[i], 0);
+      EXPECT_LE(latency[i], 2 * blockNs + 5 * Ms / 2 + Ms / 10);
+      EXPECT_NEAR(static_cast<double>(latency[i]), static_cast<double>(latency[0]), 1e9 / Rate + 1.0);
+    }
+    // The same wave as the game-time rendering, sound by sound, only later.
+    for (std::uint32_t start : {100u, 5000u, 120000u}) {
+      const std::size_t from = static_cast<std::size_t>(start) * Rate / 1000;
+      std::size_t a = from, b = from - static_cast<std::size_t>(Rate) / 50;
+      while (reference[a] == 0.0f) ++a;
+      while (heard[b] == 0.0f) ++b;
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(Rate) * 43 / 1000; ++i)
+        if (std::fabs(reference[a + i] - heard[b + i]) > 1e-6f) ++differing;
+      EXPECT_EQ(differing, 0u) << "block " << d.block << ", sound at " << start;
+    }
+  }
+}
+
+TEST(TimedWave, ChangesWaitForTheDeviceAndAFullRingLosesNoneTaken) {
+  TimedWave wave(Rate, 192);
+  // The device is closed: nobody reads. A repeat of the same tone is no change and takes no room.
+  for (std::uint64_t i = 0; i < TimedWave::Capacity + 100; ++i)
+    wave.Post(static_cast<std::uint32_t>(10 + i), i % 2 == 0 ? 440.0 : 0.0, static_cast<std::int64_t>(10 + i) * Ms);
+  wave.Post(5000, 0.0, 5000 * Ms);
+  EXPECT_FALSE(wave.Quiet());
+  std::vector<float> block(192);
+  for (int i = 0; i < 2000 && !wave.Quiet(); ++i) wave.Fill(block.data(), 192, i * 4 * Ms);
+  EXPECT_TRUE(wave.Quiet()) << "every change waiting was played";
+}

@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/sdl/real_clock.h"
 #include "host/wav_writer.h"
@@ -27,11 +29,17 @@ void QuietAlsa() {
 
 bool SdlSpeaker::Open() {
   QuietAlsa();
+  // SDL's PulseAudio driver asks the server to hold a single block, so a block written a little late is a
+  // gap in the sound: the server holds two (a player's own setting wins). PipeWire's PulseAudio server
+  // reads it too.
+  setenv("PULSE_LATENCY_MSEC", ServerBufferMs, 0);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     return false;
   }
   subsystem_ = true;
+  if (const char* path = std::getenv("RIMBLAZE_SPEAKER_LOG"); path != nullptr && *path != '\0')
+    probe_ = std::fopen(path, "w");
   if (!OpenDevice()) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -53,16 +61,19 @@ bool SdlSpeaker::OpenDevice() {
   want.freq = SpeakerRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 384;
+  want.samples = AskedBlock;
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  wave_.Restart();
-  // At the rate and block asked for, whatever the card's own (SDL converts): a --wav file then holds
-  // the very samples the player hears.
+  // At the rate asked for, whatever the card's own (SDL converts): a --wav file then holds the very
+  // samples the player hears, in the small block asked for (SDL keeps to it whatever the device does;
+  // letting the block change crashes SDL 2.26 on closing its dummy device).
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
+  wave_.Restart(have.samples);  // the device starts paused: no callback runs yet
   SDL_PauseAudioDevice(device_, 0);
+  open_.store(true);
+  Probe("open", have.samples, 0.0, 0);
   return true;
 }
 
@@ -70,15 +81,17 @@ void SdlSpeaker::CloseDevice() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // its thread ends: nothing wakes while the speaker is silent
   device_ = 0;
+  open_.store(false);
+  Probe("close", 0, 0.0, 0);
 }
 
 void SdlSpeaker::Keep() {
   std::unique_lock<std::mutex> lock(mutex_);
-  std::int64_t quietSince = MonotonicNs();
+  std::int64_t openedNs = MonotonicNs();
   while (!stop_) {
     if (device_ == 0) {
       // Asleep until a tone is asked for; the changes wait in the wave meanwhile, and play from the
-      // sample the device starts at, each at its game-time distance from the first.
+      // sample the device starts at, each at its place.
       wake_.wait(lock, [this] { return stop_ || wanted_; });
       if (stop_) break;
       wanted_ = false;
@@ -86,15 +99,15 @@ void SdlSpeaker::Keep() {
       const bool opened = OpenDevice();
       lock.lock();
       if (!opened) break;  // the card went away: silent from here on
-      quietSince = MonotonicNs();
+      openedNs = MonotonicNs();
       continue;
     }
     wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; });
     if (stop_) break;
-    const std::int64_t now = MonotonicNs();
-    if (!wave_.Quiet()) {
-      quietSince = now;
-    } else if (now - quietSince >= LetGoAfterNs) {
+    // Let go after a second in which nothing sounded and nothing was asked for. A tone posted after
+    // this look asks for the device again (the wish is cleared here, under the lock its post takes).
+    if (wave_.Quiet() && MonotonicNs() - std::max(openedNs, wave_.LastSoundNs()) >= LetGoAfterNs) {
+      wanted_ = false;
       lock.unlock();
       CloseDevice();
       lock.lock();
@@ -114,17 +127,29 @@ void SdlSpeaker::Close() {
   CloseDevice();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
+  if (probe_ != nullptr) std::fclose(probe_);
+  probe_ = nullptr;
+}
+
+void SdlSpeaker::Probe(const char* what, std::uint32_t ms, double hz, std::int64_t dueNs) {
+  if (probe_ == nullptr) return;
+  std::lock_guard<std::mutex> lock(probeMutex_);
+  std::fprintf(probe_, "%s %u %.3f %lld %lld %d\n", what, ms, hz, static_cast<long long>(dueNs),
+               static_cast<long long>(MonotonicNs()), open_.load() ? 1 : 0);
 }
 
 void SdlSpeaker::Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce) {
   if (!subsystem_) return;
+  Probe(atOnce ? "now" : "tone", ms, hz, dueNs);
   wave_.Post(ms, hz, dueNs, atOnce);
   if (hz <= 0.0) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     wanted_ = true;
   }
-  wake_.notify_one();  // the keeper takes the device again if it let it go; the game never waits for it
+  // The keeper takes the device again if it let it go; the game never waits for it. While the device is
+  // open the keeper needs no waking: letting it go, it finds the wish set and takes it again at once.
+  if (!open_.load()) wake_.notify_one();
 }
 
 void SdlSpeaker::Set(std::uint32_t ms, double hz, std::int64_t dueNs) { Post(ms, hz, dueNs, false); }
@@ -132,6 +157,6 @@ void SdlSpeaker::Set(std::uint32_t ms, double hz, std::int64_t dueNs) { Post(ms,
 void SdlSpeaker::SetNow(double hz) { Post(0, hz, 0, true); }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
-  static_cast<SdlSpeaker*>(self)->wave_.Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)),
-                                             MonotonicNs());
+  auto* speaker = static_cast<SdlSpeaker*>(self);
+  speaker->wave_.Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)), MonotonicNs());
 }

@@ -1,12 +1,15 @@
 // The speaker through the sound card: the timed square wave rendered in the audio callback, in
-// blocks of 384 samples at 48 kHz, every change at the sample its game time falls on. A keeper thread
-// lets the device go after a second of silence (the audio thread ends; the keeper sleeps) and takes
-// it again at the next tone, so the game never waits on the sound system.
+// small blocks at 48 kHz, every change at the sample its game time falls on, one fixed latency after
+// its time on the wall. A keeper thread lets the device go after a second in which nothing sounded
+// (the audio thread ends; the keeper sleeps) and takes it again at the next tone, so the game never
+// waits on the sound system. The callback takes no lock and allocates nothing.
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -28,19 +31,27 @@ class SdlSpeaker {
 
  private:
   static constexpr std::int64_t LetGoAfterNs = 1'000'000'000;
+  static constexpr int AskedBlock = 144;  // 3 ms: a change is heard about a block and the server's buffer late
+  static constexpr const char* ServerBufferMs = "6";  // two blocks
   bool OpenDevice();
   void CloseDevice();
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce);
   // The keeper thread: opens the device when a tone is wanted, closes it after a second of silence.
   void Keep();
   static void Callback(void* self, Uint8* stream, int bytes);
+  // With RIMBLAZE_SPEAKER_LOG=FILE, one line for every change asked for and every opening and closing,
+  // with the monotonic clock, for the bench that hears the speaker through a sound server.
+  void Probe(const char* what, std::uint32_t ms, double hz, std::int64_t dueNs);
 
   bool subsystem_ = false;
-  SDL_AudioDeviceID device_ = 0;  // opened and closed by the keeper once it runs
-  TimedWave wave_{48000, 384};    // SpeakerRate, in the blocks asked for
+  SDL_AudioDeviceID device_ = 0;       // opened and closed by the keeper once it runs
+  TimedWave wave_{48000, AskedBlock};  // SpeakerRate, in the blocks the device gives
   std::thread keeper_;
   std::mutex mutex_;  // guards stop_ and wanted_
   std::condition_variable wake_;
   bool stop_ = false;
-  bool wanted_ = false;  // a tone was asked for since the keeper last looked
+  bool wanted_ = false;            // a tone was asked for since the device was let go
+  std::atomic<bool> open_{false};  // the device is open (for the probe)
+  std::FILE* probe_ = nullptr;
+  std::mutex probeMutex_;  // the game and the keeper write the probe's lines
 };

@@ -1,0 +1,81 @@
+#!/bin/bash
+# The speaker heard through a real sound server of the bench's own: a user PulseAudio daemon (or
+# PipeWire with pipewire-pulse) with a 48 kHz null sink in a private runtime folder, the sink's monitor
+# recorded at 2 ms of latency and time-stamped, the whole-match golden session played in the window on
+# a virtual X display with the speaker's probe on (RIMBLAZE_SPEAKER_LOG) and --wav beside it. Reports,
+# for the device closed (the first tone after it let go) and open: the delay from the tone's due time to
+# the output (median, p90, max), the changes more than 1 ms from their place against --wav, the
+# drop-outs, and the game's CPU over the run (share of one core).
+#   bench/speaker_heard.sh BUILD_DIR
+# SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
+# LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
+# SOUND=off plays it with the game's sound option off (the CPU without sound). Pinned to CPUS
+# (default 13,14).
+set -u
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+tests=$here/../tests
+work=$(mktemp -d)
+chmod 755 "$work"
+export SERVER=${SERVER:-pulseaudio} DRIVER=${DRIVER:-pulseaudio}
+# shellcheck source=../tests/window/sound_server.sh
+. "$tests/window/sound_server.sh"
+cleanup() { stop_sound_server; [ -n "${KEEP:-}" ] && { rm -rf "$KEEP"; cp -r "$work" "$KEEP"; }; rm -rf "$work"; }
+trap cleanup EXIT
+need_sound_tools || exit 77
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+cpus=${CPUS:-13,14}
+start_sound_server "$work" || exit 1
+cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player" || exit 1
+script=$tests/golden/whole_match.script
+if [ "${SOUND:-on}" = off ]; then
+  # The options' fourth row is the sound: an arrow turns it off.
+  awk '$1 == 5900 { print "5800 press Right"; print "5850 release Right" } { print }' "$script" > "$work/script"
+else
+  cp "$script" "$work/script"
+fi
+matches=${MATCHES:-1}
+if [ "$matches" -gt 1 ]; then
+  # The play-again prompt answered yes and the match played again, its times moved on.
+  awk -v n="$matches" '
+    $1 ~ /^[0-9]+$/ { lines[++count] = $0; last = $1 }
+    END {
+      for (m = 0; m < n; m++) for (i = 1; i <= count; i++) {
+        split(lines[i], f, " "); t = f[1] + m * (last + 3000)
+        if (m < n - 1 && i == count) { print t " tap y"; continue }
+        rest = substr(lines[i], length(f[1]) + 1)
+        if (m > 0 && t < m * (last + 3000) + 15000) continue
+        print t rest
+      }
+    }' "$script" > "$work/script"
+fi
+loads=()
+for _ in $(seq "${LOAD:-0}"); do
+  taskset -c "$cpus" sh -c 'while :; do :; done' &
+  loads+=($!)
+done
+start_recording "$work/heard" || exit 1
+# The game's own id, for its CPU in the match (from 20 s, the tip-off, to the session's last 40 s).
+printf '#!/bin/sh\necho $$ > "%s/game.pid"\nexec "$@"\n' "$work" > "$work/run.sh" && chmod +x "$work/run.sh"
+(cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
+  taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
+runner=$!
+sound_pids+=("$runner")
+ticks() { awk '{print $14 + $15}' "/proc/$(cat "$work/game.pid")/stat"; }
+span=$(( $(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print int(t / 1000) }' "$work/script") - 60 ))
+sleep 20
+t1=$(ticks)
+sleep "$span"
+t2=$(ticks)
+wait "$runner"
+[ "$(cat "$work/code.txt")" = 0 ] || { echo "the window run failed"; cat "$work/stderr.txt"; exit 1; }
+sleep 0.5
+stop_recording
+[ ${#loads[@]} -gt 0 ] && kill "${loads[@]}"
+echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)"
+awk -v d=$((t2 - t1)) -v hz="$(getconf CLK_TCK)" -v s="$span" \
+  'BEGIN { printf "the game'\''s CPU in the match: %.2f %% of a core over %d s\n", 100 * d / hz / s, s }'
+grep -v '^ALSA' "$work/stderr.txt" | head -5
+[ "${SOUND:-on}" = off ] && exit 0
+python3 "$tests/support/speaker_heard.py" analyse "$work/heard" "$work/game.wav" "$work/probe.log"
