@@ -58,7 +58,8 @@ def chromium_kind(kind):
 # What each engine runs the page in, and what draws for it.
 PROCESSES = {
     "chromium": (("renderer", chromium_kind(b"renderer")), ("GPU process", chromium_kind(b"gpu-process"))),
-    "webkit": (("web process", lambda c: b"WebKitWebProcess" in c), ("GPU process", lambda c: b"WebKitGPUProcess" in c)),
+    "webkit": (("web process", lambda c: b"WebKitWebProcess" in c),
+               ("GPU process", lambda c: b"WebKitGPUProcess" in c)),
 }
 
 

@@ -171,7 +171,8 @@ void KeyBindings::Add(const BindingLine& line, const std::string& name, std::vec
     bool extended = false;
     if (word.empty()) {
       complaints.push_back(where + "a key name is missing; key names are written as in a script (Enter, RightCtrl)");
-    } else if (word == "Pause") {  // no key of the game's machine, but the window's all the same
+      // NOLINTNEXTLINE(bugprone-branch-clone): Pause is no key of the game's machine, but told as the port's keys are
+    } else if (word == "Pause") {
       complaints.push_back(where + Quoted(word) + PortKeyWords);
     } else if (!ScriptKeyByName(word, code, extended)) {
       std::string nearest;

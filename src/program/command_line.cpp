@@ -198,6 +198,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
   std::vector<char*> args;
+  args.reserve(static_cast<std::size_t>(argc) + 1);
   for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
   args.push_back(nullptr);
   optind = 0;  // a fresh scan on every call (the tests parse many command lines)

@@ -119,6 +119,7 @@ void ParseKey(const std::string& verb, Line& line, ScriptEvent event, Parsed& ou
 }
 
 // type: each character tapped in turn, TapMs apart, Shift held around those that need it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the verbs share one signature; the others fill in their copy
 void ParseType(const std::string&, Line& line, ScriptEvent event, Parsed& out) {
   const std::string text = line.Rest();
   if (text.empty()) line.Fail("type needs text");

@@ -16,7 +16,8 @@ import time
 SKIP = 77
 ENGINE = os.environ.get("RIMBLAZE_BROWSER_ENGINE", "chromium")
 WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
-WEBKIT_BROWSERS = ["/usr/lib/%s/webkit2gtk-4.1/MiniBrowser" % arch for arch in ("x86_64-linux-gnu", "aarch64-linux-gnu")]
+WEBKIT_BROWSERS = ["/usr/lib/%s/webkit2gtk-4.1/MiniBrowser" % arch
+                   for arch in ("x86_64-linux-gnu", "aarch64-linux-gnu")]
 
 
 def skip(reason):
@@ -56,7 +57,8 @@ def skip_reason(site, engine=None, engines=("chromium", "webkit")):
     except ImportError:
         return ("no python3-selenium", "python3-selenium is not installed")
     if not os.path.exists(os.path.join(site, "rimblaze.wasm")):
-        return ("no web build, ./rimblaze.sh web build", site + " holds no web build (./rimblaze.sh web build makes it)")
+        return ("no web build, ./rimblaze.sh web build",
+                site + " holds no web build (./rimblaze.sh web build makes it)")
     return None
 
 
@@ -365,7 +367,8 @@ def history_panel(driver, timeout=10):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         text = driver.execute_script("var h = document.getElementById('history');"
-                                     "return h && !h.hidden ? document.getElementById('history-text').textContent : null")
+                                     "return h && !h.hidden ?"
+                                     " document.getElementById('history-text').textContent : null")
         if text:
             return text
         time.sleep(0.1)

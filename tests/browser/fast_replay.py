@@ -75,7 +75,7 @@ with bc.browser() as driver:
                 differ = sum(1 for i in range(0, len(page[2]), 3) if page[2][i:i + 3] != native[2][i:i + 3])
                 problems.append("%s: %d pixels differ from the native capture" % (file, differ))
         print("%s: %d trace lines, %d captures%s" % (name, len(native_trace.splitlines()), len(shots),
-                                                    "" if problems else ", all the same as natively"))
+                                                     "" if problems else ", all the same as natively"))
         for p in problems:
             print("  " + p)
         failures += len(problems)

@@ -57,9 +57,11 @@ with bc.served(site, {"type.script": TYPE_NAME, "keep.script": KEEP_NAME}) as ur
         problems.append("the scripted visit did not play under its name: %r" % (state["trace"] or "").split("\n")[0])
     driver.get(url)
     name, after = kept_name(driver), matches_kept(driver)
-    print("name after the reload: QZ; after two scripted visits: %r, %d matches kept (%d before)" % (name, after, before))
+    print("name after the reload: QZ; after two scripted visits: %r, %d matches kept (%d before)" %
+          (name, after, before))
     if name != "QZ" or after != before or before != 1:
-        problems.append("after the scripted visits the name kept is %r and %d matches (%d before)" % (name, after, before))
+        problems.append("after the scripted visits the name kept is %r and %d matches (%d before)" %
+                        (name, after, before))
 for p in problems:
     print("  " + p)
 sys.exit(1 if problems else 0)

@@ -14,7 +14,8 @@ import browser_common as bc  # noqa: E402
 site, work = sys.argv[1], sys.argv[2]
 bc.need_browser(site, engines=("chromium",))
 os.makedirs(work, exist_ok=True)
-ENDS = "".join("%d tap Enter\n" % (5000 + 300 * i) for i in range(6)) + "9000 press Esc\n10000 release Esc\n12000 tap n\n"
+ENDS = ("".join("%d tap Enter\n" % (5000 + 300 * i) for i in range(6)) +
+        "9000 press Esc\n10000 release Esc\n12000 tap n\n")
 problems = []
 
 

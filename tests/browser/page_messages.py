@@ -135,7 +135,8 @@ with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as dr
         driver.get(url + query)
         bc.wait_game_ms(driver, 1000)
         if not driver.execute_script("return !window.rimblaze.done && document.getElementById('players').checked"):
-            problems.append("%s is not a game of two: %r" % (query, driver.execute_script("return window.rimblaze.output")))
+            output = driver.execute_script("return window.rimblaze.output")
+            problems.append("%s is not a game of two: %r" % (query, output))
 
     # The pad where document.hasFocus() is false: every option taken with A, Back leaves the match, B says no.
     driver.get(url)
@@ -152,7 +153,8 @@ with bc.served(site, {"bad.txt": "100 jump Enter\n"}) as url, bc.browser() as dr
         state = bc.wait_done(driver, 30)
         if "press Enter" not in state["record"]:
             problems.append("the pad's A never reached the game: %r" % state["record"][:200])
-        print("pad with hasFocus() false: code %r, %d presses recorded" % (state["code"], state["record"].count(" press ")))
+        print("pad with hasFocus() false: code %r, %d presses recorded" %
+              (state["code"], state["record"].count(" press ")))
     except TimeoutError as e:
         problems.append("the pad did not play while document.hasFocus() was false: %s" % e)
 for p in problems:

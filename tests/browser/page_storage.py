@@ -74,7 +74,8 @@ def leaving(url):
                 break
             if not answer:
                 time.sleep(0.5)
-                same = driver.execute_script("return !window.rimblaze.done && !document.getElementById('players').checked"
+                same = driver.execute_script("return !window.rimblaze.done"
+                                             " && !document.getElementById('players').checked"
                                              " && performance.getEntriesByType('navigation').length === 1 &&"
                                              " location.search.indexOf('players') < 0")
                 if not same:
@@ -122,7 +123,8 @@ def earlier_build(url):
 
 
 BREAK_OPEN = {  # how the browser refuses IndexedDB, made in the page before the game's own scripts run
-    "indexedDB.open throws": "IDBFactory.prototype.open = function() { throw new DOMException('refused', 'SecurityError'); };",
+    "indexedDB.open throws":
+        "IDBFactory.prototype.open = function() { throw new DOMException('refused', 'SecurityError'); };",
     "indexedDB.open fails": (
         "IDBFactory.prototype.open = function() { var r = {error: new DOMException('failing', 'UnknownError')};"
         "  setTimeout(function() { if (r.onerror) r.onerror.call(r, {target: r, preventDefault: function() {}}); }, 0);"

@@ -78,6 +78,7 @@ def make_build_b(a, b):
         glue = f.read()
     # The glue names each import once as a key of its table of imports: quoted, or bare once the
     # script's names are shortened ({rimblaze_page_finish:_rimblaze_page_finish, ...}).
+
     def key_of(n):
         for key in ('"%s"' % n, "%s:_%s" % (n, n)):
             if glue.count(key) == 1:

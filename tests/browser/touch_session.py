@@ -138,7 +138,8 @@ for name, width, height, query in ORIENTATIONS:
     if moved:
         problems.append("the page scrolled or zoomed: %s" % moved[:5])
     print("%s: %d trace lines, %d presses by touch, screens %s, shots with %s held" %
-          (name, len(state["trace"].splitlines()), state["record"].count(" press "), seen, held_at_shot(state["record"])))
+          (name, len(state["trace"].splitlines()), state["record"].count(" press "), seen,
+           held_at_shot(state["record"])))
     for p in problems:
         print("  " + p)
     failures += len(problems)

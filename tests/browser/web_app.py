@@ -34,7 +34,8 @@ def check(ok, text):
 def picture(driver):
     return driver.execute_script("var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
                                  "return {w: r.width, h: r.height, backW: c.width, backH: c.height,"
-                                 "        smooth: c.style.imageRendering, scrollW: document.documentElement.scrollWidth};")
+                                 "        smooth: c.style.imageRendering,"
+                                 "        scrollW: document.documentElement.scrollWidth};")
 
 
 def manifest_checks(driver, url):
@@ -42,7 +43,8 @@ def manifest_checks(driver, url):
     link = driver.execute_script("var l = document.querySelector('link[rel=manifest]'); return l && l.href")
     if not check(link, "the page links no manifest"):
         return
-    found = driver.execute_async_script("var done = arguments[arguments.length - 1]; fetch(arguments[0]).then(function(r) {"
+    found = driver.execute_async_script("var done = arguments[arguments.length - 1];"
+                                        " fetch(arguments[0]).then(function(r) {"
                                         "  return r.json(); }).then(done, function(e) { done(String(e)); });", link)
     if not check(isinstance(found, dict), "the manifest does not load: %r" % found):
         return
@@ -108,8 +110,8 @@ def sharp_then_smooth_checks(driver, url):
     bc.wait_game_ms(driver, 1500)
     p = picture(driver)
     check([p["backW"], p["backH"], p["smooth"]] == [1280, 960, "auto"] and p["w"] == 1600,
-          "at 1600x1200 the picture is drawn at %dx%d (%s) for %.0fx%.0f" % (p["backW"], p["backH"], p["smooth"],
-                                                                            p["w"], p["h"]))
+          "at 1600x1200 the picture is drawn at %dx%d (%s) for %.0fx%.0f" %
+          (p["backW"], p["backH"], p["smooth"], p["w"], p["h"]))
     big, _ = captures(driver, url, 1600, 1200)
     small, _ = captures(driver, url, 800, 600)
     check(big and big == small, "the shots differ between a picture drawn enlarged and one at its own size")
@@ -121,7 +123,8 @@ def end_panel_checks(driver, url):
     shown = driver.execute_script(
         "var e = document.getElementById('ended'); return {panel: !e.hidden && e.offsetHeight > 0,"
         " stage: document.getElementById('stage').offsetHeight, text: e.innerText,"
-        " files: Array.prototype.map.call(document.querySelectorAll('#downloads a'), function(a) { return a.download; }),"
+        " files: Array.prototype.map.call(document.querySelectorAll('#downloads a'),"
+        "                                  function(a) { return a.download; }),"
         " record: document.getElementById('record-link').download, testing: document.getElementById('testing').open,"
         " all: e.textContent}")
     check(shown["panel"] and shown["stage"] == 0, "the end panel is not shown in place of the picture")
@@ -192,7 +195,8 @@ def offline_checks(driver, url, root):
         page = f.read()
     with open(os.path.join(root, "index.html"), "w") as f:
         f.write(page.replace("<title>RimBlaze</title>", "<title>RimBlaze, the next build</title>"))
-    subprocess.run(["cmake", "-DSITE=" + root, "-DTEMPLATE=" + os.path.join(source, "src/host/web/page/service_worker.js"),
+    template = os.path.join(source, "src/host/web/page/service_worker.js")
+    subprocess.run(["cmake", "-DSITE=" + root, "-DTEMPLATE=" + template,
                     "-P", os.path.join(source, "cmake/service_worker.cmake")], check=True)
     after = version(root)
     driver.get(url + "?seed=5")

@@ -30,7 +30,7 @@ PadKey PadKeyOfButton(int button, bool second) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadKey::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadKey::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadKey::Right;
-    case SDL_CONTROLLER_BUTTON_A: return PadKey::Enter;
+    case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_START: return PadKey::Enter;
     case SDL_CONTROLLER_BUTTON_X: return PadKey::Ctrl;
     case SDL_CONTROLLER_BUTTON_Y: return PadKey::Space;
