@@ -335,7 +335,8 @@ TEST(KeyBindings, ABadBindingIsOneLineNamingTheFileTheLineAndTheKey) {
       {"key_n = F3\n",
        "k.conf:1: key_n: \"F3\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not bound"},
       {"key_esc = Pause\n",
-       "k.conf:1: key_esc: \"Pause\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not bound"},
+       "k.conf:1: key_esc: \"Pause\" is the window's own key (F1 help, Pause or F2 pause, F3 sound, F4 menu); not "
+       "bound"},
       {"key_up = W\nkey_down = W\n", "k.conf:2: key_down: \"W\" is bound already; the first binding holds"},
       {"key_jump = W\n", "k.conf:1: unknown key \"key_jump\" (kept, not used)"},
   };

@@ -96,7 +96,7 @@ TEST_F(GraphImages, MaskThenImageClearsExactlyTheMasksBlackPixels) {
       const bool blob = (x - 9) * (x - 9) + (y - 9) * (y - 9) <= 49;
       PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), blob ? Colour::Black : Colour::White);
       PutPixel(static_cast<std::int16_t>(x + 40), static_cast<std::int16_t>(y),
-               blob ? static_cast<std::int16_t>(1 + (x + y) % 15) : 0);
+               static_cast<std::int16_t>(blob ? 1 + (x + y) % 15 : 0));
     }
   }
   const ImageHandle mask = Capture(0, 0, 19, 19);
