@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,11 +13,17 @@ namespace platform {
 
 // The command line as UTF-8 (on Windows read again from the wide one, not the code page's).
 std::vector<std::string> Arguments(int argc, char** argv);
-// Standard input, output and error pass bytes as they are (on Windows: no CR before each line end).
-void BinaryStandardStreams();
+// Standard input, output and error pass bytes as they are (on Windows: no CR before each line end), and
+// on Windows a window program started from a console prints there (where they lead nowhere else).
+void PrepareStandardStreams();
 // Calls handler with SIGINT, SIGTERM or SIGHUP on a quit: Ctrl+C, a request to end, the terminal (or the
 // console) closed.
 void OnQuitSignals(void (*handler)(int));
+
+// Waits until a signal comes (pause()); on Windows a moment.
+void PauseForSignal();
+// The local time of now, as localtime_r gives it.
+std::tm LocalTime(std::time_t now);
 
 // True for a path that does not depend on the working folder ("/..."; on Windows also "C:\...", "\\...").
 bool IsAbsolute(const std::string& path);

@@ -124,7 +124,7 @@ int WriteNewFile(const std::string& target, const std::string& text, const char*
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void BinaryStandardStreams() {}
+void PrepareStandardStreams() {}
 
 void OnQuitSignals(void (*handler)(int)) {
   struct sigaction action {};
@@ -133,6 +133,14 @@ void OnQuitSignals(void (*handler)(int)) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);  // the terminal that started the game was closed
+}
+
+void PauseForSignal() { ::pause(); }
+
+std::tm LocalTime(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
 }
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }

@@ -2,8 +2,10 @@
 // under UTF-8 paths, %APPDATA% for the player's files, the console's Ctrl+C and close as quit signals.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
+#include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -152,7 +154,18 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return args;
 }
 
-void BinaryStandardStreams() {
+void PrepareStandardStreams() {
+  // A window program has no console of its own: standard output and error that lead nowhere (not to a
+  // file or a pipe) go to the console of the program that started it, if any.
+  const auto nowhere = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
+  };
+  const bool outNowhere = nowhere(STD_OUTPUT_HANDLE), errNowhere = nowhere(STD_ERROR_HANDLE);
+  if ((outNowhere || errNowhere) && AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+    if (outNowhere && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (errNowhere) std::freopen("CONOUT$", "w", stderr);
+  }
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
@@ -161,6 +174,14 @@ void BinaryStandardStreams() {
 void OnQuitSignals(void (*handler)(int)) {
   quitHandler = handler;
   SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
+}
+
+void PauseForSignal() { Sleep(10); }
+
+std::tm LocalTime(std::time_t now) {
+  std::tm local{};
+  localtime_s(&local, &now);
+  return local;
 }
 
 bool IsAbsolute(const std::string& path) {

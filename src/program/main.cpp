@@ -8,7 +8,7 @@
 #include "program/command_line.h"
 
 int main(int argc, char** argv) {
-  platform::BinaryStandardStreams();
+  platform::PrepareStandardStreams();
   SetSdlWindowIcon(WindowIconSize, WindowIconArgb);
   const std::vector<std::string> args = platform::Arguments(argc, argv);
   std::vector<const char*> pointers;
