@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds SDL2 and libpng for the Windows build once, from Debian's own source packages, into
+# Builds SDL2 and libpng for the Windows build once, from Debian's own source packages (and GoogleTest
+# from Debian's googletest), into
 # DEPS (build-windows/deps by default): DEPS/src holds the sources, DEPS/prefix the static libraries.
 # A second run finds DEPS/prefix/.done and does nothing.
 #   cmake/windows/build_deps.sh [DEPS]
@@ -64,5 +65,13 @@ cmake -S "$png" -B "$deps/build-png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE
 cmake --build "$deps/build-png" -j "$jobs" >>"$deps/png.log"
 cmake --install "$deps/build-png" >>"$deps/png.log"
 
-echo "SDL2 and libpng for Windows built in $((SECONDS - start)) s into $prefix"
+# GoogleTest and GoogleMock for the unit tests under Wine, from Debian's own sources of them (googletest).
+if [ -d /usr/src/googletest ]; then
+  cmake -S /usr/src/googletest -B "$deps/build-gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF >"$deps/gtest.log"
+  cmake --build "$deps/build-gtest" -j "$jobs" >>"$deps/gtest.log"
+  cmake --install "$deps/build-gtest" >>"$deps/gtest.log"
+fi
+
+echo "SDL2, libpng and GoogleTest for Windows built in $((SECONDS - start)) s into $prefix"
 touch "$prefix/.done"
