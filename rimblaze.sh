@@ -5,6 +5,8 @@
 #   ./rimblaze.sh web build             install what is missing, build the browser version into build-web/site/
 #   ./rimblaze.sh web                   the same, then serve it at http://127.0.0.1:8000/
 #   ./rimblaze.sh browser-test-tools    install headless Chromium, WebKit's driver and Selenium for the browser checks
+#   ./rimblaze.sh windows [test]        install the mingw-w64 toolchain, Wine and NSIS, build rimblaze.exe, its
+#                                       installer and ZIP into build-windows/ (and run its checks under Wine)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +24,12 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-ut
 WEB_PACKAGES=(emscripten node-acorn node-terser python3)
 # ... and the browser checks of the test suite, in Chromium and in WebKit (they skip where these are missing).
 BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver xvfb)
+
+# The Windows build, cross-compiled with mingw-w64 (the POSIX threads flavour, for std::thread), zlib for it,
+# Wine to run the build's tools and the checks, NSIS for the installer; SDL2 and libpng come from their
+# Debian source packages (apt-get source, which dpkg-dev unpacks), built once into build-windows/deps.
+WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis dpkg-dev
+                  hershey-fonts-data console-setup-linux unzip binutils)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()
@@ -56,6 +64,22 @@ web_build() {
   echo "The browser version is in build-web/site/ (a static site: serve the folder over HTTP)"
 }
 
+windows_build() {  # windows_build [test]
+  install_missing "${WINDOWS_PACKAGES[@]}"
+  # Wine keeps its Windows in a prefix of the build's own, quiet, and needs no display.
+  export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine} WINEDEBUG=${WINEDEBUG:--all}
+  local start=$SECONDS
+  cmake/windows/build_deps.sh "$PWD/build-windows/deps"
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRIMBLAZE_BENCH=OFF -DRIMBLAZE_WINEPREFIX="$WINEPREFIX" >/dev/null
+  cmake --build build-windows -j "$(nproc)"
+  (cd build-windows && cpack >/dev/null)
+  echo "Built in $((SECONDS - start)) s: build-windows/rimblaze.exe, $(cd build-windows && ls RimBlaze-*-windows-x64.*)"
+  if [ "${1:-}" = test ]; then
+    cd build-windows && ctest --output-on-failure -j "$(nproc)" -L windows --timeout 600
+  fi
+}
+
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -78,8 +102,11 @@ case "$cmd" in
     echo "Serving the game at http://127.0.0.1:8000/ (Ctrl+C stops)"
     exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site
     ;;
+  windows)
+    windows_build "$@"
+    ;;
   *)
-    echo "usage: $0 play [options] | test | web [build] | browser-test-tools" >&2
+    echo "usage: $0 play [options] | test | web [build] | browser-test-tools | windows [test]" >&2
     exit 2
     ;;
 esac

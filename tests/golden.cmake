@@ -1,6 +1,7 @@
 # Golden sessions: seeded scripts played whole, their trace, output and name file compared byte for
 # byte with the fixtures in tests/golden, and the hash of every picture they shoot with NAME.shots.
-# Any change to how the game plays or what it shows shows here first.
+# Any change to how the game plays or what it shows shows here first. Read by the native suite and by
+# the Windows build's (tests/windows), where the game runs under Wine.
 set(RIMBLAZE_GOLDEN_SESSIONS
   "two_matches|--seed 7"
   "whole_match|--seed 3"
@@ -13,7 +14,7 @@ foreach(session ${RIMBLAZE_GOLDEN_SESSIONS})
   list(GET parts 1 options)
   separate_arguments(options UNIX_COMMAND "${options}")
   add_test(NAME golden_${name}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/golden/check_golden.sh $<TARGET_FILE:rimblaze> ${CMAKE_BINARY_DIR}
+    COMMAND ${RIMBLAZE_TESTS_DIR}/golden/check_golden.sh ${RIMBLAZE_GAME} ${CMAKE_BINARY_DIR}
             ${CMAKE_BINARY_DIR}/artifacts/golden/${name} ${name} ${options})
-  set_tests_properties(golden_${name} PROPERTIES LABELS golden TIMEOUT 120)
+  set_tests_properties(golden_${name} PROPERTIES LABELS "${RIMBLAZE_GOLDEN_LABELS}" TIMEOUT 120)
 endforeach()

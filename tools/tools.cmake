@@ -6,7 +6,8 @@ set(RIMBLAZE_PICTURE_MAKER_DIR ${CMAKE_SOURCE_DIR}/tools/picture_maker)
 add_executable(picture_maker
   ${RIMBLAZE_PICTURE_MAKER_DIR}/brush.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/court_art.cpp
   ${RIMBLAZE_PICTURE_MAKER_DIR}/dunk_art.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/icon_art.cpp
-  ${RIMBLAZE_PICTURE_MAKER_DIR}/icon_source.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/main.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/ico_file.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/icon_source.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/main.cpp
   ${RIMBLAZE_PICTURE_MAKER_DIR}/picture_file.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/small_icon_art.cpp)
 target_compile_options(picture_maker PRIVATE ${RIMBLAZE_WARNINGS})
 list(JOIN RIMBLAZE_ICON_SIZES "," RIMBLAZE_ICON_SIZE_LIST)
@@ -24,13 +25,14 @@ foreach(name icon-192 icon-512 icon-maskable-512)
 endforeach()
 set(RIMBLAZE_WINDOW_ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn ${RIMBLAZE_ICON_FILES}
+  OUTPUT ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn ${RIMBLAZE_ICON_FILES} ${CMAKE_BINARY_DIR}/icons/rimblaze.ico
          ${RIMBLAZE_WEB_ICON_FILES} ${RIMBLAZE_WINDOW_ICON_SOURCE}
   COMMAND picture_maker ${CMAKE_BINARY_DIR}
   DEPENDS picture_maker
   COMMENT "Drawing court.scn, dunk.scn and the icons"
   VERBATIM)
 add_custom_target(pictures ALL DEPENDS ${CMAKE_BINARY_DIR}/court.scn ${CMAKE_BINARY_DIR}/dunk.scn
+                                       ${CMAKE_BINARY_DIR}/icons/rimblaze.ico
                                        ${RIMBLAZE_ICON_FILES} ${RIMBLAZE_WEB_ICON_FILES})
 # The game program carries the same icon for its window.
 target_sources(rimblaze PRIVATE ${RIMBLAZE_WINDOW_ICON_SOURCE})

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/platform.h"
+
 namespace {
 std::unique_ptr<Host> currentHost;
 volatile std::sig_atomic_t quitSignalled = 0;
@@ -42,12 +44,7 @@ void EndForLostDisplay(const char* why) { EndWithoutTheDisplay(ClaimTheEnd(), wh
 void SetQuitSignalHook(void (*hook)()) { quitSignalHook = hook; }
 
 void InstallQuitSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);  // the terminal that started the game was closed
+  platform::OnQuitSignals(OnQuitSignal);  // Ctrl+C, a request to end, the terminal closed
 }
 
 bool QuitSignalled() { return quitSignalled != 0; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/graph.h"
+#include "machine/platform.h"
 
 namespace {
 struct FileCloser {
@@ -17,7 +18,7 @@ struct FileCloser {
 
 // Writes rows of channels-byte pixels (3: RGB, 4: RGBA) as a PNG.
 bool WritePng(const std::string& path, int width, int height, int channels, const std::vector<png_byte>& pixels) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;

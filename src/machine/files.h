@@ -29,9 +29,6 @@ class BinaryFile {
   std::FILE* file_ = nullptr;
 };
 
-// Writes all of text to the open file fd, flushes it to disk and closes it; 0, or the errno of the first
-// failure. The one write of a whole file, for the name file's rewrite and the window's settings file.
-int WriteAndClose(int fd, const std::string& text);
 // Reads every byte of the file into text, but never more than limit bytes (an endless file, /dev/zero or a
 // pipe, stops there); 0, or the errno of the failure, with opened telling whether the file could be opened
 // at all. With regularOnly anything but a regular file (a FIFO, a device, a folder) is refused unopened,

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/platform.h"
 #include "machine/printable.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool OutputFile::Open(const std::string& path, const char* what) {
   path_ = path;
   what_ = what;
   failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = platform::OpenFile(path, "wb");
   openErr_ = file_ == nullptr ? errno : 0;
   return file_ != nullptr;
 }

@@ -2,7 +2,6 @@
 #include "program/command_line.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/output_file.h"
+#include "machine/platform.h"
 #include "machine/printable.h"
 #include "machine/random.h"
 #include "machine/runtime.h"
@@ -293,7 +293,7 @@ int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   RunExitProcs();
   // Where the window host's watch is ending the run without the display (leaving graphics mode waited on
   // a display that does not answer), it closes the outputs and exits.
-  while (!ClaimTheEnd()) pause();
+  while (!ClaimTheEnd()) platform::PauseForSignal();
   CloseOutputs();
   ReleaseTheEnd();
   SetHost(nullptr);

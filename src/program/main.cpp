@@ -1,9 +1,18 @@
 // The program's entry: hands the window its icon, reads the command line, then runs the game.
+#include <string>
+#include <vector>
+
 #include "host/sdl/host_sdl.h"
 #include "host/window_icon.h"
+#include "machine/platform.h"
 #include "program/command_line.h"
 
 int main(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   SetSdlWindowIcon(WindowIconSize, WindowIconArgb);
-  return RunProgram(argc, argv);
+  const std::vector<std::string> args = platform::Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& arg : args) pointers.push_back(arg.c_str());
+  pointers.push_back(nullptr);
+  return RunProgram(static_cast<int>(args.size()), pointers.data());
 }

@@ -1,30 +1,12 @@
 // Outputs that would overwrite the game's own files are refused before anything is opened.
 #include "program/own_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "machine/game_files.h"
+#include "machine/platform.h"
 #include "machine/printable.h"
 #include "program/command_line.h"
 
-namespace {
-namespace fs = std::filesystem;
-
-// True when a and b are one file that writing a could lose: the same file on disk once both exist, else the
-// same absolute path with every link resolved as far as the path exists.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  // A device (/dev/null, /dev/full) or a pipe holds nothing that writing could lose: any number of outputs
-  // may go there.
-  if (fs::exists(a, error) && !fs::is_regular_file(a, error) && !fs::is_directory(a, error)) return false;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error) && !error;
-  const fs::path left = fs::weakly_canonical(fs::absolute(a, error), error);
-  if (error) return false;
-  const fs::path right = fs::weakly_canonical(fs::absolute(b, error), error);
-  return !error && left == right;
-}
-}  // namespace
+using platform::SameFile;
 
 std::vector<GuardedFile> GuardedFiles(const std::string& scriptPath, const std::string& settingsPath) {
   const GameFilesInUse inUse = FindGameFilesInUse();

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "machine/platform.h"
 #include "state/match_history.h"
 #include "state/match_state.h"
 
@@ -40,8 +41,7 @@ void HistoryMatchStarted() {
   const auto& m = MatchState;
   current = MatchRecord{};
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = platform::LocalTime(now);
   char date[16], time[16];
   std::strftime(date, sizeof date, "%Y-%m-%d", &local);
   std::strftime(time, sizeof time, "%H:%M:%S", &local);

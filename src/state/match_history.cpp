@@ -1,10 +1,6 @@
 // The match history's lines: written whole, read back with damaged lines skipped, and summed up.
 #include "state/match_history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +9,7 @@
 
 #include "machine/files.h"
 #include "machine/numbers.h"
+#include "machine/platform.h"
 #include "machine/printable.h"
 #include "state/setting_names.h"
 
@@ -227,34 +224,13 @@ std::vector<MatchRecord> ReadHistory(const std::string& text, const std::string&
 std::string AppendHistory(const std::string& path, const std::string& line) {
   if (path.empty()) return "no data folder (neither XDG_DATA_HOME nor HOME is set)";
   for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-    ::mkdir(path.substr(0, at).c_str(), 0700);
-  // Only a plain file is written: a device or a pipe in its place is left alone.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "not a plain file";
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::string text = line;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return "not a plain file";
-  }
-  if (st.st_size == 0) {
-    text = HistoryHeader() + line;
-  } else {
-    char last = '\n';
-    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text = "\n" + line;  // keep the cut line apart
-  }
-  // One write: the line is in the file whole or not at all (a short write is taken back).
-  const ssize_t wrote = ::write(fd, text.data(), text.size());
-  std::string why;
-  if (wrote != static_cast<ssize_t>(text.size())) {
-    why = wrote < 0 ? std::strerror(errno) : "the disk is full";
-    if (wrote > 0 && ::ftruncate(fd, st.st_size) != 0) why += "; a part of the line is left";
-  }
-  // On the disk before the game goes on (in the browser: stored in its IndexedDB).
-  if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  return why;
+    platform::MakeFolder(path.substr(0, at));
+  // Only a plain file is written, in one write that is whole or taken back, and on the disk before the
+  // game goes on (in the browser: stored in its IndexedDB).
+  return platform::AppendWhole(path, [&line](std::int64_t size, char last) {
+    if (size == 0) return HistoryHeader() + line;
+    return last != '\n' ? "\n" + line : line;  // keep the cut line apart
+  });
 }
 
 void HistoryTally::Row::Count(MatchRecord::Result result) {
@@ -377,8 +353,7 @@ int PrintHistory(const std::string& path) {
           path, opened, [&reader](const char* data, std::size_t size) { reader.Feed(data, size); }, true);
       err != 0) {
     if (opened || err != ENOENT) {
-      struct stat st {};
-      const bool plain = ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+      const bool plain = !platform::NotPlainFile(path);
       std::fprintf(stderr, "rimblaze: cannot read %s: %s\n", PrintablePath(path).c_str(),
                    plain ? std::strerror(err) : "not a regular file");
       return 1;

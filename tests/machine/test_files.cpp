@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "machine/files.h"
+#include "support/no_room_to_write.h"
 #include "support/test_machine_support.h"
 
 namespace fs = std::filesystem;

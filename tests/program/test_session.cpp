@@ -75,7 +75,7 @@ TEST(Session, ARecordedSessionGetsASeedAndAGivenSeedIsKept) {
 
 TEST(Session, TheHostMakerSeesTheScriptAndABadScriptIsAUsageError) {
   const std::string good = ArtifactPath("session_good.txt");
-  std::ofstream(good) << "100 tap Enter\n";
+  std::ofstream(good, std::ios::binary) << "100 tap Enter\n";
   CommandLine cl;
   cl.scriptPath = good;
   Started s = Start(cl, false);

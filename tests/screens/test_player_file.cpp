@@ -12,6 +12,7 @@
 
 #include "machine/graph.h"
 #include "machine/runtime.h"
+#include "support/no_room_to_write.h"
 #include "support/test_support.h"
 #include "support/test_title_support.h"
 

@@ -14,6 +14,7 @@
 #include "state/history_observer.h"
 #include "state/match_history.h"
 #include "state/match_state.h"
+#include "support/no_room_to_write.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

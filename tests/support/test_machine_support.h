@@ -1,5 +1,5 @@
 // Helpers of the machine's own suites (clock, speaker, runtime, files, WAV): a headless host with a
-// script, a file's bytes, a fresh folder, and the code a halted routine ended with.
+// script, a fresh folder (a file's bytes are Slurp, test_support.h), and the code a halted routine ended with.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -22,12 +22,6 @@ inline void UseHeadless(const std::string& script, const std::string& wav = "") 
   options.wavPath = wav;
   options.quitWhenScriptEnds = false;
   SetHost(MakeHeadlessHost(options));
-}
-
-// Every byte of the file at path (empty when it cannot be read).
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A fresh folder for one test's files.

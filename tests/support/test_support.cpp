@@ -1,7 +1,6 @@
 // Shared test set-up: the headless host in the 640x480 mode.
 #include "support/test_support.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,19 +46,6 @@ void StopHeadless() {
   SetHost(nullptr);
   ClearTypeAhead();
   ConsoleSetNumLock(false);
-}
-
-NoRoomToWrite::NoRoomToWrite() {
-  if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) return;
-  rlimit none = before_;
-  none.rlim_cur = 0;
-  oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-  ok_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
-}
-
-NoRoomToWrite::~NoRoomToWrite() {
-  if (ok_) ::setrlimit(RLIMIT_FSIZE, &before_);
-  if (oldSignal_ != SIG_ERR) std::signal(SIGXFSZ, oldSignal_);
 }
 
 std::string ArtifactPath(const std::string& fileName) {

@@ -1,8 +1,5 @@
 // Shared test set-up: the headless host in the 640x480 mode with a fixed seed and a script.
 #pragma once
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,19 +22,3 @@ std::string FreshArtifactFolder(const std::string& area, const std::string& name
 std::string Slurp(const std::string& path);
 // Writes text as the whole file.
 void Put(const std::string& path, const std::string& text);
-
-// While it lives no file may grow (a file size limit of nothing, SIGXFSZ ignored), so every write fails
-// as it would on a full disk. ok() tells whether the limit could be set.
-class NoRoomToWrite {
- public:
-  NoRoomToWrite();
-  ~NoRoomToWrite();
-  NoRoomToWrite(const NoRoomToWrite&) = delete;
-  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  rlimit before_{};
-  void (*oldSignal_)(int) = SIG_ERR;
-  bool ok_ = false;
-};

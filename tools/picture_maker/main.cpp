@@ -1,7 +1,8 @@
 // The picture maker: run by the build, it draws court.scn and dunk.scn, the icons (icons/SxS/rimblaze.png
 // for every size the desktop asks for, the small ones drawn for their size; web/icon-*.png for the
-// browser version's manifest) and the window icon's source (generated/window_icon.cpp) into the
-// directory named on its command line, with the kernel working on its own pages (no window).
+// browser version's manifest; icons/rimblaze.ico for the Windows program) and the window icon's source
+// (generated/window_icon.cpp) into the directory named on its command line, with the kernel working on its own pages
+// (no window).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,13 @@ bool WriteIcons(const std::string& dir) {
   }
   const std::string maskable = dir + "/web/icon-maskable-512.png";
   if (!WriteArgbPng(maskable, 512, 512, MaskableIcon(icon, 512).data())) return Fail(maskable);
+  // The Windows program's icon, from the icons drawn above at the sizes Windows shows.
+  std::vector<std::pair<int, std::string>> windowsSizes;
+  for (const int size : {16, 32, 48, 256})
+    windowsSizes.emplace_back(size,
+                              dir + "/icons/" + std::to_string(size) + "x" + std::to_string(size) + "/rimblaze.png");
+  const std::string ico = dir + "/icons/rimblaze.ico";
+  if (!WriteIcoFile(ico, windowsSizes)) return Fail(ico);
   std::filesystem::create_directories(dir + "/generated", ec);
   const std::string source = dir + "/generated/window_icon.cpp";
   if (!WriteWindowIconSource(source, icon)) return Fail(source);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Paints the court on the active page (page 0); page 1 is used as scratch to measure texts.
@@ -27,5 +28,7 @@ std::vector<std::uint32_t> ScaleIcon(const std::vector<std::uint32_t>& icon, int
 // The drawn icon on an opaque square of size x size (the court's blue), within the middle half of it,
 // where a launcher that cuts icons to a circle or any other shape still shows all of it.
 std::vector<std::uint32_t> MaskableIcon(const std::vector<std::uint32_t>& icon, int size);
+// Writes the Windows icon file at path from the PNG icons given with their sizes; false when it cannot.
+bool WriteIcoFile(const std::string& path, const std::vector<std::pair<int, std::string>>& pngs);
 // Writes the icon as the source of the window's icon (host/window_icon.h); false when it cannot.
 bool WriteWindowIconSource(const std::string& path, const std::vector<std::uint32_t>& icon);

@@ -1,9 +1,6 @@
 // The speaker's sound device, taken and let go by a keeper thread; the wave itself is the timed wave.
 #include "host/sdl/host_sdl_audio.h"
 
-#include <dlfcn.h>
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -12,27 +9,14 @@
 
 #include "host/sdl/real_clock.h"
 #include "host/wav_writer.h"
-
-namespace {
-extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// The sound library SDL loads prints its own lines on stderr when there is no card; the game's one
-// line says all there is to say. Its handler is set here, in the copy SDL will load, which stays.
-void QuietAlsa() {
-  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-  if (alsa == nullptr) return;  // no ALSA: nothing to quieten
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
-}
-}  // namespace
+#include "machine/platform.h"
 
 bool SdlSpeaker::Open() {
-  QuietAlsa();
+  platform::QuietSoundSystem();
   // SDL's PulseAudio driver asks the server to hold a single block, so a block written a little late is a
   // gap in the sound: the server holds two (a player's own setting wins). PipeWire's PulseAudio server
-  // reads it too.
-  setenv("PULSE_LATENCY_MSEC", ServerBufferMs, 0);
+  // reads it too; elsewhere nothing does.
+  SDL_setenv("PULSE_LATENCY_MSEC", ServerBufferMs, 0);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     return false;
@@ -48,11 +32,7 @@ bool SdlSpeaker::Open() {
   }
   stop_ = false;
   // The keeper takes no signal: a quit signal must reach the main thread, to cut its sleep short.
-  sigset_t all{}, before{};
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  keeper_ = std::thread(&SdlSpeaker::Keep, this);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  platform::WithSignalsBlocked([this] { keeper_ = std::thread(&SdlSpeaker::Keep, this); });
   return true;
 }
 

@@ -2,11 +2,6 @@
 // toggled fullscreen, every line the game does not set kept as it was.
 #include "host/sdl/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,6 +12,7 @@
 
 #include "machine/files.h"
 #include "machine/numbers.h"
+#include "machine/platform.h"
 #include "machine/printable.h"
 #include "machine/warnings.h"
 
@@ -65,39 +61,13 @@ bool KeyAndValue(const std::string& raw, std::string& key, std::string& value, b
 // The folders of path made where missing (mode 0700, as a settings folder should be).
 void MakeFolders(const std::string& path) {
   for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-    ::mkdir(path.substr(0, at).c_str(), 0700);
+    platform::MakeFolder(path.substr(0, at));
 }
 
 // The read-modify-write of one game at a time: a lock on the folder that holds the settings file (no
 // lock file of its own is left beside it). Another game holds it only while it writes; after five
 // seconds the write is given up rather than the game kept waiting.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;  // a folder that cannot be opened is written without the lock
-    for (int tries = 0; tries < 500; ++tries) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-      if (errno != EWOULDBLOCK && errno != EINTR) return;
-      const timespec pause{0, 10'000'000};
-      ::nanosleep(&pause, nullptr);
-    }
-    busy_ = true;
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  // True when another game kept the lock all the while.
-  bool Busy() const { return busy_; }
-
- private:
-  int fd_ = -1;
-  bool busy_ = false;
-};
+using platform::FolderLock;
 
 // Sets why (when asked) and says the save failed.
 bool Refused(std::string* why, const std::string& reason) {
@@ -107,16 +77,8 @@ bool Refused(std::string* why, const std::string& reason) {
 }  // namespace
 
 std::string SettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config != nullptr && config[0] == '/') {
-    base = config;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.config";
-  } else {
-    return "";
-  }
-  return base + "/rimblaze/rimblaze.conf";
+  const std::string base = platform::ConfigHome();
+  return base.empty() ? "" : base + "/rimblaze/rimblaze.conf";
 }
 
 namespace {
@@ -253,8 +215,7 @@ bool SaveSettingsFile(const std::string& path, const std::vector<std::pair<std::
   const FolderLock lock(path);
   if (lock.Busy()) return Refused(why, "another game is writing it");
   // Only a plain file is rewritten: a link to a device (/dev/zero, say) or a FIFO leaves it alone.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Refused(why, "not a plain file");
+  if (platform::NotPlainFile(path)) return Refused(why, "not a plain file");
   std::string text;
   bool opened = false;
   if (const int err = ReadWholeFile(path, text, opened, LongestSettings + 1, true); err != 0) {
