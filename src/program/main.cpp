@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   SetSdlWindowIcon(WindowIconSize, WindowIconArgb);
   const std::vector<std::string> args = platform::Arguments(argc, argv);
   std::vector<const char*> pointers;
+  pointers.reserve(args.size() + 1);
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
   pointers.push_back(nullptr);
   return RunProgram(static_cast<int>(args.size()), pointers.data());
