@@ -40,9 +40,21 @@ for _ in $(seq 120); do
   [ "$(convert corner.png -crop 1x1+4+4 -format '%[hex:p{0,0}]' info: 2>/dev/null)" == 0000AA ] && break
   sleep 0.5
 done
-sleep 1
+# Each end screen takes its key only once it asks for it (a key tapped during the flash of GAME OVER is
+# let go before the screen looks, as on the PC): wait for its prompt's colour in its row.
+shows() {  # shows COLOUR GEOMETRY: the window (1280x960) has pixels of COLOUR inside GEOMETRY (WxH+X+Y)
+  for _ in $(seq 60); do
+    import -window "$win" band.png 2>/dev/null
+    [ "$(convert band.png -crop "$2" +repage -fill black +opaque "$1" -fill white -opaque "$1" \
+         -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null || echo 0)" -gt 50 ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+shows '#FFFF55' 1280x40+0+830   # "Press <Enter> to View Stats"
 shot game_over
-xdotool key Return; sleep 1.5
+xdotool key Return
+shows '#55FFFF' 120x40+670+865  # "Space>" of "Press <Space>", clear of the columns' frames
 shot statistics
 xdotool key space; sleep 1.5
 shot prompt
