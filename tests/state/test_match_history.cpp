@@ -15,6 +15,7 @@
 #include "state/match_history.h"
 #include "state/match_state.h"
 #include "support/no_room_to_write.h"
+#include "support/test_game_binary.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -231,19 +232,8 @@ MatchRecord ATwoPlayerMatch() {
 }
 
 // --history run on the history file in dir's data folder: the exit code, stdout and stderr.
-struct Printed {
-  int code = -1;
-  std::string out, err;
-};
-Printed RunHistory(const fs::path& dir) {
-  const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() + "' timeout 20 '" +
-                          RIMBLAZE_BINARY "' --history >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  Printed p;
-  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  p.out = Slurp(dir / "out.txt");
-  p.err = Slurp(dir / "err.txt");
-  return p;
+RunResult RunHistory(const fs::path& dir) {
+  return RunGameBinary(dir, "--history", "XDG_DATA_HOME='" + (dir / "data").string() + "' timeout 20");
 }
 
 // The line of a match of the given date with every figure at value (scores equal: "won" all the same).
@@ -459,7 +449,7 @@ TEST(MatchHistory, TheProgramReadsAnyFileBoundedAndWhole) {
     fs::create_directories(dir / "data/rimblaze");
     const fs::path file = dir / "data/rimblaze/history.tsv";
     c.make(file);
-    const Printed p = RunHistory(dir);
+    const RunResult p = RunHistory(dir);
     EXPECT_EQ(p.code, c.code) << c.what << "\n" << p.err;
     std::string want;
     for (std::string e : c.err) want += "rimblaze: " + e.replace(e.find("FILE"), 4, file.string()) + "\n";
