@@ -30,7 +30,9 @@ if grep -E '\.desktop$|\.6(\.gz)?$|metainfo|/man/' "$work/zip.txt"; then fail "t
 target='C:\RimBlazeCheck'
 folder=$WINEPREFIX/drive_c/RimBlazeCheck
 rm -rf "$folder"
-wine "$installer" /S "/D=$target" || fail "the installer failed"
+# Wine's programs never get this check's own output: a process the installer or the uninstaller leaves
+# behind (the uninstaller goes on in the background) would keep it open, and CTest would wait on it.
+wine "$installer" /S "/D=$target" </dev/null >>"$work/wine.log" 2>&1 || fail "the installer failed"
 for want in bin/rimblaze.exe share/rimblaze/court.scn share/rimblaze/dunk.scn README.txt Uninstall.exe; do
   [ -f "$folder/$want" ] || fail "the installed tree lacks $want"
 done
@@ -39,7 +41,7 @@ menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/RimB
 
 # The game as the link starts it (in the install folder, whose pictures are under share\rimblaze), the
 # name in the player's %APPDATA%\rimblaze.
-appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' </dev/null 2>>"$work/wine.log" | tr -d '\r')" 2>>"$work/wine.log")
 mkdir -p "$appdata/rimblaze" && printf 'AL' >"$appdata/rimblaze/player"
 (cd "$folder" && wine 'C:\RimBlazeCheck\bin\rimblaze.exe' --headless --script "$golden/whole_match.script" --seed 3 \
   --trace "$work/trace.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null) || fail "the installed game failed: $(cat "$work/stderr.txt")"
@@ -47,7 +49,7 @@ cmp -s "$golden/whole_match.trace" "$work/trace.txt" || fail "the installed game
 rm -rf "$appdata/rimblaze"
 
 # The uninstaller copies itself away and goes on in the background: its work is waited for, a while at most.
-wine "$folder/Uninstall.exe" /S || fail "the uninstaller failed"
+wine "$folder/Uninstall.exe" /S </dev/null >>"$work/wine.log" 2>&1 || fail "the uninstaller failed"
 for _ in $(seq 1 100); do
   [ -e "$folder/bin/rimblaze.exe" ] || [ -e "$menu/RimBlaze.lnk" ] || break
   sleep 0.3

@@ -5,9 +5,12 @@
 set -eu
 case "${1:-}" in
   start)
-    wine cmd /c exit
+    wine cmd /c exit </dev/null >/dev/null 2>&1  # makes the prefix
     wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1  # its own, not the check's output, which CTest waits to see closed
+    # The server and the prefix's services (services.exe, winedevice.exe) live through the run: started
+    # here with no check's output, which CTest waits to see closed, they can keep none open.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     ;;
   stop) wineserver -k || true ;;
   *) echo "usage: $0 start|stop" >&2; exit 2 ;;
