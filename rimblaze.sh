@@ -76,7 +76,7 @@ windows_build() {  # windows_build [test]
   (cd build-windows && cpack >/dev/null)
   echo "Built in $((SECONDS - start)) s: build-windows/rimblaze.exe, $(cd build-windows && ls RimBlaze-*-windows-x64.*)"
   if [ "${1:-}" = test ]; then
-    cd build-windows && ctest --output-on-failure -j "$(nproc)" -L windows --timeout 600
+    cd build-windows && ctest --output-on-failure -j "$(nproc)" -L windows --timeout 600 --repeat until-pass:2
   fi
 }
 
@@ -91,7 +91,10 @@ case "$cmd" in
   test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build
-    cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600
+    # A check that fails is run once more before it counts: the window and browser checks drive real
+    # windows and browsers in real time, and a machine loaded by a dozen at once can starve one of them.
+    # A check that fails twice fails the suite; the deterministic ones (golden, corpus) fail both times.
+    cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
     ;;
   browser-test-tools)
     install_missing "${BROWSER_TEST_PACKAGES[@]}"

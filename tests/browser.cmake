@@ -46,9 +46,10 @@ string(APPEND script "execute_process(COMMAND /usr/bin/python3 [[${RIMBLAZE_BROW
        "  set(full browser_\${name})\n"
        "  if(NOT why_\${engine} STREQUAL \"-\")\n    set(full \"browser_\${name} (skips: \${why_\${engine}})\")\n  endif()\n"
        "  add_test(\"\${full}\" \${ARGN})\n"
-       "  set_tests_properties(\"\${full}\" PROPERTIES LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300\n"
+       "  set_tests_properties(\"\${full}\" PROPERTIES LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 PROCESSORS 3\n"
        "    ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=\${engine})\n"
-       "  # The live session measures its ticks against the wall clock: nothing else runs beside it.\n"
+       "  # A browser takes a few cores (PROCESSORS 3: fewer run at once on a busy machine); the live session\n"
+       "  # measures its ticks against the wall clock: nothing else runs beside it.\n"
        "  if(name STREQUAL live_session)\n    set_tests_properties(\"\${full}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\n"
        "endmacro()\n")
 foreach(check IN LISTS browser_checks)
