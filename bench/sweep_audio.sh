@@ -6,14 +6,26 @@
 # consecutive cycles at the same pitch (within 0.1 %) reported; then the two are compared cycle by
 # cycle. Pinned to CPUS (default 13,14).
 #   bench/sweep_audio.sh BUILD_DIR
-# Needs xvfb-run and python3.
+# Needs xvfb-run and python3. Ends everything it starts, also when the run fails.
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 cpus=${CPUS:-13,14}
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+gather=
+# Whatever the bench started ends with it, also when the window run fails: the gatherer and the cat it
+# may have blocked on the FIFO (which would hold the caller's output open for good).
+finish() {
+  if [ -n "$gather" ]; then
+    rm -f "$work/pipe"
+    pkill -P "$gather" 2>/dev/null
+    kill "$gather" 2>/dev/null
+    wait "$gather" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
 cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player" || exit 1
 # The whole-match golden session up to its first shot, which misses: the sweep follows.
 awk '$1 ~ /^[0-9]+$/ && $1 < 17000' "$here/../tests/golden/whole_match.script" > "$work/script"
@@ -28,8 +40,10 @@ gather=$!
   "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt") ||
   { echo "the window run failed"; cat "$work/stderr.txt"; exit 1; }
 rm -f "$work/pipe"
-kill $gather 2>/dev/null
-wait $gather 2>/dev/null
+pkill -P "$gather" 2>/dev/null
+kill "$gather" 2>/dev/null
+wait "$gather" 2>/dev/null
+gather=
 python3 - "$work/stream.raw" "$work/game.wav" <<'ANALYSE'
 import array, sys, wave
 

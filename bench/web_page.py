@@ -19,9 +19,13 @@ MEASURE_FROM_MS, MEASURE_S = 20000, 20  # the match of the golden script runs fr
 
 
 def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+    """The process's CPU so far (utime + stime), or None once it has ended (a browser ends some of its own)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return int(fields[11]) + int(fields[12])
 
 
 def browser_processes(root, test):
@@ -89,7 +93,13 @@ def measure(engine):
         before = {pid: cpu_ticks(pid) for _, pids in kinds for pid in pids}
         start = time.monotonic()
         time.sleep(MEASURE_S)
-        spent = {pid: cpu_ticks(pid) - t for pid, t in before.items()}
+        after = {pid: cpu_ticks(pid) for pid in before}
+        # A process that ended while measured is left out, and said so.
+        ended = [pid for pid in before if before[pid] is None or after[pid] is None]
+        if ended:
+            print("%s: %d of the browser's processes ended while measured and are not counted" % (engine, len(ended)))
+        spent = {pid: after[pid] - before[pid] for pid in before if pid not in ended}
+        kinds = [(name, [pid for pid in pids if pid not in ended]) for name, pids in kinds]
         wall = time.monotonic() - start
         trace_t = driver.execute_script("var t = window.rimblaze.timing; return t[t.length - 1][0]")
     hz = os.sysconf("SC_CLK_TCK")
