@@ -3,7 +3,6 @@
 // program's --history on it), and the ear on the match events that writes the lines.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,28 +141,23 @@ TEST(MatchHistory, TheProgramPrintsItAndWarnsOfADamagedLine) {
   const std::string week = Slurp(Week);
   const std::size_t third = week.find('\n', week.find('\n', week.find('\n') + 1) + 1);
   Put(file, week.substr(0, third + 1) + "2026-12-19\t08:1" + "\n" + week.substr(third + 1));
-  const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() + "' '" +
-                          RIMBLAZE_BINARY "' --history >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Slurp(dir / "err.txt"), "rimblaze: " + file.string() + ":4: a damaged line, skipped\n");
+  const std::string dataHome = "XDG_DATA_HOME='" + (dir / "data").string() + "'";
+  const RunResult printed = RunGameBinary(dir, "--history", dataHome);
+  EXPECT_EQ(printed.code, 0);
+  EXPECT_EQ(printed.err, "rimblaze: " + file.string() + ":4: a damaged line, skipped\n");
   std::vector<std::string> warnings;
-  EXPECT_EQ(Slurp(dir / "out.txt"), HistorySummary(ReadHistory(week, file.string(), warnings), file.string()));
+  EXPECT_EQ(printed.out, HistorySummary(ReadHistory(week, file.string(), warnings), file.string()));
   // The history is the game's own file: no output may be written over it.
   Put(dir / "s.txt", "100 quit\n");
-  const std::string over = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() + "' '" +
-                           RIMBLAZE_BINARY "' --headless --script s.txt --trace '" + file.string() +
-                           "' >out.txt 2>err.txt";
-  const int refused = std::system(over.c_str());
-  ASSERT_TRUE(WIFEXITED(refused));
-  EXPECT_EQ(WEXITSTATUS(refused), 2);
-  EXPECT_NE(Slurp(dir / "err.txt").find("is the game's match history"), std::string::npos) << Slurp(dir / "err.txt");
+  const RunResult refused = RunGameBinary(dir, "--headless --script s.txt --trace '" + file.string() + "'", dataHome);
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("is the game's match history"), std::string::npos) << refused.err;
   EXPECT_EQ(Slurp(file).substr(0, 6), "# date");
   // No file yet: a word saying so, and success.
   fs::remove(file);
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(Slurp(dir / "out.txt"), "No matches played yet (they are kept in " + file.string() + ").\n");
+  const RunResult none = RunGameBinary(dir, "--history", dataHome);
+  ASSERT_EQ(none.code, 0);
+  EXPECT_EQ(none.out, "No matches played yet (they are kept in " + file.string() + ").\n");
 }
 
 TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
