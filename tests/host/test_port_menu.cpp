@@ -38,7 +38,9 @@ void Keep(const PortMenu& menu, const std::string& name) {
   EXPECT_EQ(out[0], 2) << name;  // the corner is the picture's
   std::vector<std::uint32_t> argb(out.size());
   for (std::size_t i = 0; i < out.size(); ++i) argb[i] = 0xFF000000u | PaletteRgb(out[i]);
-  static const std::string dir = FreshArtifactFolder("port_menu", "pages");
+  // A folder of this test's own: the suite's tests run side by side, each making its folder afresh.
+  static const std::string dir =
+      FreshArtifactFolder("port_menu", ::testing::UnitTest::GetInstance()->current_test_info()->name());
   EXPECT_TRUE(WriteArgbPng(dir + "/" + name + ".png", ScreenWidth, 480, argb.data()));
 }
 }  // namespace
