@@ -180,6 +180,11 @@ void OnQuitSignals(void (*handler)(int)) {
 
 void PauseForSignal() { Sleep(10); }
 
+std::string PlayerFilesHelp() {
+  return "The window's settings and key bindings are kept in %APPDATA%\\rimblaze\\rimblaze.conf,\n"
+         "the matches in %APPDATA%\\rimblaze\\history.tsv (see README.txt).\n";
+}
+
 std::tm LocalTime(std::time_t now) {
   std::tm local{};
   localtime_s(&local, &now);

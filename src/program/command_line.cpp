@@ -266,9 +266,8 @@ std::string UsageText() {
   }
   text +=
       "\n"
-      "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n"
-      "The window's settings and key bindings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf,\n"
-      "the matches in $XDG_DATA_HOME/rimblaze/history.tsv (see rimblaze(6)).\n";
+      "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n" +
+      platform::PlayerFilesHelp();
   return text;
 }
 

@@ -2,8 +2,9 @@
 # The installed game in its window under Wine, on a virtual display of the check's own, for a player whose
 # user profile (so %APPDATA%) and install folder are named beyond ASCII, in a Wine prefix of the check's own:
 # - the Start-menu link names the installed rimblaze.exe and its folder; started as the link says, the game
-#   finds its pictures, takes keys from xdotool, and writes the name, the settings (F3's mute) and the
-#   match's line in %APPDATA%\rimblaze, nothing in the install folder;
+#   prints its --help on the console it was started from, finds its pictures, takes keys from xdotool, and
+#   writes the name, the settings (F3's mute) and the match's line in %APPDATA%\rimblaze, nothing in the
+#   install folder;
 # - the next start reads them back: the settings (F3 now turns the sound on again, a line the game does not
 #   know is named once), the name kept, --history counting both matches; its record, replayed natively by
 #   the Linux build, gives the very same trace;
@@ -59,6 +60,11 @@ start_folder=$(winepath -u "${target[1]:-$install}" 2>/dev/null)
 game=()
 read -r -a extra <<<"${target[2]:-}"
 game=("${target[0]:-$install\\bin\\rimblaze.exe}" "${extra[@]}")
+
+# Started from a console, the window program prints there: its --help on the console's screen.
+(cd "$start_folder" && wine "$build/console_event.exe" screen 0 "${game[@]}" --help >"$work/help.txt" 2>"$work/help.err" </dev/null) ||
+  fail "--help on a console failed: $(cat "$work/help.err")"
+grep -qx 'Usage: rimblaze \[options\]' "$work/help.txt" || fail "--help printed no usage on the console: $(head -c 300 "$work/help.txt")"
 
 # The settings file holds a line of the player's own, which the game keeps and names once.
 mkdir -p "$appdata/rimblaze" && printf '# mine\nshader = crt\n' >"$appdata/rimblaze/rimblaze.conf"
