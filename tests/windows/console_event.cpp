@@ -26,6 +26,7 @@ std::wstring Quoted(const wchar_t* arg) {
   }
   return out + L"\"";
 }
+
 // Writes the console's text to standard output, a line for each row down to the cursor's, each without
 // the spaces that end it.
 void PrintScreen() {
