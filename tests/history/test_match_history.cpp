@@ -10,9 +10,11 @@
 #include <functional>
 #include <iterator>
 
-#include "state/history_observer.h"
-#include "state/match_history.h"
+#include "history/history_observer.h"
+#include "history/match_history.h"
+#include "state/match_listener.h"
 #include "state/match_state.h"
+#include "state/trace.h"
 #include "support/no_room_to_write.h"
 #include "support/test_game_binary.h"
 #include "support/test_support.h"
@@ -163,6 +165,7 @@ TEST(MatchHistory, TheProgramPrintsItAndWarnsOfADamagedLine) {
 TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   std::vector<std::string> lines;
   SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
+  SetMatchListener(&HistoryListener());  // as the program sets it: the trace's routines tell the ear
   ResetMatchStateForTest();
   auto& m = MatchState;
   m.PlayTo = 2;
@@ -170,12 +173,12 @@ TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   m.CpuSkill = 3;
   m.SoundOn = 1;
   m.PlayerName = "ABC";
-  HistoryMatchStarted();
+  TraceMatchStart();
   m.CpuScore = 2;
   m.FieldGoals[SideCpu] = ShotCounts{3, 1};
   m.Steals[SideHuman] = 2;
-  HistoryTicked();
-  HistoryMatchEnded();
+  TraceTick();
+  TraceMatchEnd();
   ASSERT_EQ(lines.size(), 1u);
   MatchRecord got;
   ASSERT_TRUE(ParseHistoryLine(lines[0].substr(0, lines[0].size() - 1), got));
@@ -191,11 +194,11 @@ TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   // A match left with Esc: its line comes when the next begins, with the figures of its last tick.
   m.HumanScore = 1;
   m.CpuScore = 0;
-  HistoryMatchStarted();
+  TraceMatchStart();
   m.HumanScore = 2;
-  HistoryTicked();
+  TraceTick();
   m.HumanScore = 0;  // the next match's set-up
-  HistoryMatchStarted();
+  TraceMatchStart();
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_TRUE(ParseHistoryLine(lines[1].substr(0, lines[1].size() - 1), got));
   EXPECT_EQ(got.result, MatchRecord::Result::Left);
@@ -208,10 +211,11 @@ TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   EXPECT_EQ(lines.size(), 3u);
   // Without a sink (a headless run) nothing is heard.
   SetHistorySink(nullptr);
-  HistoryMatchStarted();
-  HistoryMatchEnded();
+  TraceMatchStart();
+  TraceMatchEnd();
   HistoryProgramEnds();
   EXPECT_EQ(lines.size(), 3u);
+  SetMatchListener(nullptr);
   ResetMatchStateForTest();
 }
 
@@ -341,6 +345,7 @@ TEST(MatchHistory, TheSummaryCountsEachLineByItsOwnMode) {
 TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
   std::vector<std::string> lines;
   SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
+  SetMatchListener(&HistoryListener());  // as the program sets it: the trace's routines tell the ear
   ResetMatchStateForTest();
   auto& m = MatchState;
   for (const bool two : {true, false}) {
@@ -348,9 +353,9 @@ TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
     m.PlayerName = "AL";
     m.SecondName = "BOB";
     m.CpuSkill = 1;
-    HistoryMatchStarted();
+    TraceMatchStart();
     m.HumanScore = 21;
-    HistoryMatchEnded();
+    TraceMatchEnd();
   }
   ASSERT_EQ(lines.size(), 2u);
   MatchRecord got;
@@ -364,6 +369,7 @@ TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
   EXPECT_EQ(got.names[1], "CPU");
   EXPECT_EQ(got.skill, 1);
   SetHistorySink(nullptr);
+  SetMatchListener(nullptr);
   ResetMatchStateForTest();
 }
 
