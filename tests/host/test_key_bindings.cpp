@@ -232,7 +232,7 @@ TEST(KeyBindings, AKeyThatWouldConfirmAndLeaveOrSayYesAndNoIsRefused) {
       {"key_n", "Y", "\"Y\" answers yes; bound here it would answer no too"},
       {"key_y", "N", "\"N\" answers no; bound here it would answer yes too"},
       {"key_enter", "N", "\"N\" answers no; bound here it would confirm too"},
-      {"key_shoot", "Enter", nullptr},  // the README's own example: shooting is no choice of a screen
+      {"key_shoot", "Enter", nullptr},  // the manual page's own example: shooting is no choice of a screen
       {"key_shoot", "Space", nullptr},
       {"key_space", "Enter", nullptr},
       {"key_enter", "Space", nullptr},
