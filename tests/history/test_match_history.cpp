@@ -162,11 +162,19 @@ TEST(MatchHistory, TheProgramPrintsItAndWarnsOfADamagedLine) {
   EXPECT_EQ(none.out, "No matches played yet (they are kept in " + file.string() + ").\n");
 }
 
+namespace {
+// The ear listening as the program sets it (the trace's routines tell it), its lines kept in lines, the
+// match state at zero.
+void EarWritingInto(std::vector<std::string>& lines) {
+  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
+  SetMatchListener(&HistoryListener());
+  ResetMatchStateForTest();
+}
+}  // namespace
+
 TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   std::vector<std::string> lines;
-  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
-  SetMatchListener(&HistoryListener());  // as the program sets it: the trace's routines tell the ear
-  ResetMatchStateForTest();
+  EarWritingInto(lines);
   auto& m = MatchState;
   m.PlayTo = 2;
   m.Speed = 2;
@@ -344,9 +352,7 @@ TEST(MatchHistory, TheSummaryCountsEachLineByItsOwnMode) {
 // The ear of a game of two writes the second player's name and no skill, from MatchState alone.
 TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
   std::vector<std::string> lines;
-  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
-  SetMatchListener(&HistoryListener());  // as the program sets it: the trace's routines tell the ear
-  ResetMatchStateForTest();
+  EarWritingInto(lines);
   auto& m = MatchState;
   for (const bool two : {true, false}) {
     m.TwoPlayers = two ? 1 : 0;
