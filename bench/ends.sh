@@ -4,10 +4,37 @@
 # process still running is sent TERM (its children too), then KILL two seconds later, and waited for;
 # the folder is removed; and one line says so ("NAME: ended everything it started", with how many were
 # still running). A script run inside another (bench_inner=1) speaks only when it had one to end.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 bench_pids=()
 bench_work=
 bench_inner=${bench_inner:-}
+
+# bench_need TOOL...: each tool is here, else the bench says which is not and exits 77 (a skip).
+bench_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+  done
+}
+
+# bench_scratch BUILD_DIR: the scratch folder work (removed at the end) with the game's two pictures
+# from BUILD_DIR and this file in it, for the script run inside the virtual display to source.
+bench_scratch() {
+  work=$(mktemp -d)
+  bench_work=$work
+  cp "$1/court.scn" "$1/dunk.scn" "${BASH_SOURCE[0]}" "$work/"
+}
+
+# bench_gone PID: waits, up to 5 s, until the process has ended (one the bench did not start as its own
+# child too, which wait cannot wait for).
+bench_gone() {
+  local i
+  for i in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # bench_started PID...: these end with the bench.
 bench_started() { bench_pids+=("$@"); }

@@ -8,10 +8,8 @@ build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/ends.sh
 . "$here/ends.sh"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-work=$(mktemp -d)
-bench_work=$work
-cp "$build/court.scn" "$build/dunk.scn" "$here/ends.sh" "$work/" && printf 'AL' > "$work/player" || exit 1
+bench_need xvfb-run
+bench_scratch "$build" && printf 'AL' > "$work/player" || exit 1
 cat > "$work/measure.sh" <<'MEASURE'
 #!/bin/bash
 cd "$(dirname "$0")"

@@ -13,11 +13,8 @@ shift || true
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/ends.sh
 . "$here/ends.sh"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-work=$(mktemp -d)
-bench_work=$work
-cp "$build/court.scn" "$build/dunk.scn" "$here/ends.sh" "$work/" || exit 1
+bench_need xvfb-run xdotool
+bench_scratch "$build" || exit 1
 cat > "$work/measure.sh" <<'MEASURE'
 #!/bin/bash
 # Inside the virtual display: one run of the game, both figures printed on one line.

@@ -12,11 +12,8 @@ minutes=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/ends.sh
 . "$here/ends.sh"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-work=$(mktemp -d)
-bench_work=$work
-cp "$build/court.scn" "$build/dunk.scn" "$here/ends.sh" "$work/" && printf 'AL' > "$work/player" || exit 1
+bench_need xvfb-run xdotool
+bench_scratch "$build" && printf 'AL' > "$work/player" || exit 1
 cat > "$work/storm.sh" <<'STORM'
 #!/bin/bash
 cd "$(dirname "$0")"
@@ -31,7 +28,7 @@ win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | he
 xdotool windowfocus "$win" 2>/dev/null
 rss() { awk '/^VmRSS/ {print $2}' /proc/$game/status; }
 keys=(Left Right Up Down Return space Control_L Left Up Right Down Return y Escape)
-( while kill -0 $game 2>/dev/null; do xdotool key --delay 1 "${keys[@]}" 2>/dev/null; done ) &
+( while kill -0 $game 2>/dev/null; do xdotool key --delay 1 "${keys[@]}"; done ) 2>/dev/null &
 storm=$!
 bench_started $storm
 start=$(date +%s)

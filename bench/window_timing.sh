@@ -19,12 +19,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/ends.sh
 . "$here/ends.sh"
 cpus=${CPUS:-13,14}
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+bench_need xvfb-run xdotool
 [ -x "$build/key_to_screen" ] || { echo "$build/key_to_screen is not built (libxdamage-dev, libxtst-dev)"; exit 77; }
-work=$(mktemp -d)
-bench_work=$work
-cp "$build/court.scn" "$build/dunk.scn" "$here/ends.sh" "$work/" || exit 1
+bench_scratch "$build" || exit 1
 cat > "$work/measure.sh" <<'MEASURE'
 #!/bin/bash
 # Inside the virtual display: one run of the game, every figure printed.
@@ -66,8 +63,8 @@ done
 bench_running "$game" "the game" || exit 1
 t2=$(ticks)
 echo "match: CPU $(share "$t1" "$t2" 10)% of one core, peak memory $(awk '/^VmHWM/ {print $2 / 1024}' /proc/$game/status) MB"
-kill -TERM $game
-wait $game 2>/dev/null
+kill -TERM "$game"
+bench_gone "$game"   # the probe started it: it is no child of this script
 MEASURE
 cat > "$work/floor.sh" <<'FLOOR'
 #!/bin/bash
