@@ -4,15 +4,18 @@
 #include "machine/clock.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
-#include "state/history_observer.h"
+#include "state/match_listener.h"
 #include "state/match_state.h"
 
 namespace {
 OutputFile traceFile;
+MatchListener* listener = nullptr;  // the one the program set, or none
 int tickCount = 0;
 
 std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 }  // namespace
+
+void SetMatchListener(MatchListener* newListener) { listener = newListener; }
 
 bool TraceOpen(const std::string& path) {
   TraceClose();
@@ -48,7 +51,7 @@ std::string TraceEscape(std::string_view value) {
 
 void TraceMatchStart() {
   tickCount = 0;
-  HistoryMatchStarted();
+  if (listener != nullptr) listener->MatchStarted();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("match playto=" + std::to_string(m.PlayTo) + " speed=" + std::to_string(m.Speed) +
@@ -59,7 +62,7 @@ void TraceMatchStart() {
 
 void TraceTick() {
   ++tickCount;
-  HistoryTicked();
+  if (listener != nullptr) listener->Ticked();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("tick n=" + std::to_string(tickCount) + " t=" + std::to_string(GameClockMs()) +
@@ -84,7 +87,7 @@ void TraceSteal(int side) {
 }
 
 void TraceMatchEnd() {
-  HistoryMatchEnded();
+  if (listener != nullptr) listener->MatchEnded();
   if (!TraceEnabled()) return;
   TraceWrite("end score=" + Pair(MatchState.HumanScore, MatchState.CpuScore));
 }
