@@ -37,20 +37,6 @@ std::string ReadScript(const std::string& path, const std::string& shownName) {
   return text;
 }
 
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
-                               const std::string& scriptName) {
-  std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
-  // Each output is also kept from every other: two of them in one file would write over each other.
-  for (const auto& [path, what] :
-       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
-    RefuseOwnFile(path, what, guarded);
-    if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
-  }
-  // A script may take its shots into one file again and again, but never into any file above.
-  for (const ScriptEvent& event : ParseScript(scriptText, scriptName.empty() ? cl.scriptPath : scriptName))
-    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", guarded);
-}
-
 namespace {
 
 // The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the

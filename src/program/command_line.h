@@ -53,12 +53,6 @@ std::string UsageText();
 // (an endless file such as /dev/zero among them: only one byte past the bound is read). shownName, when
 // given, is what the messages call it (the browser's page names the address the script came from).
 std::string ReadScript(const std::string& path, const std::string& shownName = "");
-// Every file the run would write (trace, record, WAV, the script's shots) checked against the script, the
-// settings file (settingsPath, empty for none), the name file, the pictures and each other before any is
-// opened: one of them as an output is a usage error (CommandLineError), and nothing is touched. A bad
-// script line is named with scriptName (empty: the script's path).
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
-                               const std::string& scriptName = "");
 // Runs the game on the host with the command line's seed and adapter and ends in order: the exit procs,
 // the outputs closed, the host finished. The exit code. Both the native and the browser's entry use it.
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl);
