@@ -1,7 +1,7 @@
 // The running session the hosts share: keys in, the record out, the pause and the overlay, the end.
 #include "host/session_core.h"
 
-#include "host/host.h"
+#include "machine/run_end.h"
 
 SessionCore::SessionCore(SessionSetup setup, SessionHooks hooks)
     : setup_(std::move(setup)),

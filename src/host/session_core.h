@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "host/key_source.h"
 #include "host/overlay.h"
 #include "machine/output_file.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "machine/graph_state.h"
 
 namespace graph_kernel {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "machine/clock.h"
 #include "machine/console.h"
 

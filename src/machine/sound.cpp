@@ -1,7 +1,7 @@
 // The PC speaker: the timer divides 1193181 Hz by an integer, so a tone sounds at that quotient.
 #include "machine/sound.h"
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "machine/clock.h"
 
 namespace {

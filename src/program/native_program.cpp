@@ -1,4 +1,6 @@
 // The native program: the command line read, the window or the headless host made, the game run on it.
+#include "program/native_program.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "machine/printable.h"
 #include "machine/runtime.h"
 #include "program/command_line.h"
+#include "program/run.h"
 #include "program/session.h"
 #include "state/history_observer.h"
 #include "state/match_history.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "host/session_core.h"
+#include "machine/host.h"
 #include "program/command_line.h"
 #include "script/key_event.h"
 

@@ -7,6 +7,7 @@
 #include "host/web/web_page.h"
 #include "machine/files.h"
 #include "program/command_line.h"
+#include "program/run.h"
 #include "program/session.h"
 #include "state/history_observer.h"
 #include "state/match_history.h"

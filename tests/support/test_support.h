@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/headless/host_headless.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 // Puts the game clock to 0, the match state to zero, installs a headless host running script
 // (empty: no keys, never quits), seeds the generator, enters the 640x480 mode. Call StopHeadless after.

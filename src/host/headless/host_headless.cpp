@@ -3,6 +3,7 @@
 
 #include "host/png_capture.h"
 #include "host/wav_writer.h"
+#include "machine/run_end.h"
 
 namespace {
 class HeadlessHost final : public Host {
@@ -15,7 +16,6 @@ class HeadlessHost final : public Host {
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
-  void Present() override {}
   void Advance(std::uint32_t, std::uint32_t) override {}
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { session_.TakeEvents(nowMs, out); }
   void SetSpeaker(std::uint32_t nowMs, double hz) override { wav_.Change(nowMs, hz); }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "host/session_core.h"
 
 struct HeadlessOptions {

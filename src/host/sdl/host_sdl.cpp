@@ -24,6 +24,7 @@
 #include "host/wav_writer.h"
 #include "machine/graph.h"
 #include "machine/output_file.h"
+#include "machine/run_end.h"
 
 namespace {
 // While the game runs within its lead it does not sleep, and the window system is asked only this often.
@@ -85,8 +86,6 @@ class SdlHost final : public Host {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     window_.Close();
   }
-
-  void Present() override { Show(); }
 
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     virtualPads_.Play(nowMs);

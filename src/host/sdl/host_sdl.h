@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "host/key_bindings.h"
 #include "host/sdl/window_look.h"
 #include "host/session_core.h"

@@ -42,7 +42,6 @@ class WebHost final : public Host, KeySource {
     return true;
   }
   void CloseDisplay() override {}
-  void Present() override {}
 
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs) override {
     double now = emscripten_get_now();

@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "host/host.h"
 #include "host/session_core.h"
+#include "machine/host.h"
 
 struct WebOptions {
   bool headless = false;  // the game clock only, as fast as the browser allows; live keys ignored
