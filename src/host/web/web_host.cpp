@@ -14,6 +14,7 @@
 #include "host/overlay.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
+#include "host/web/page_keys.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
 #include "script/recorder.h"
@@ -146,39 +147,40 @@ class WebHost final : public Host, KeySource {
     std::array<char, 32> code{};
     int extra = 0;
     for (;;) {
-      const int kind = rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra);
-      if (kind == 0) break;
+      const auto kind =
+          static_cast<PageKey>(rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra));
+      if (kind == PageKey::None) break;
       if (headless_) continue;  // a headless run plays its script alone
-      if (kind == 4) {
+      if (kind == PageKey::Port) {
         const bool was = session_.Hold().Holding();
-        if (extra == 1) session_.Hold().HelpKey();
-        if (extra == 2) session_.Hold().PauseKey();
+        if (extra == static_cast<int>(PagePortKey::Help)) session_.Hold().HelpKey();
+        if (extra == static_cast<int>(PagePortKey::Pause)) session_.Hold().PauseKey();
         if (!was && session_.Hold().Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
         continue;
       }
-      if (kind == 1) dropTyped_ = session_.Hold().Holding();
-      if (kind == 1 && session_.Hold().Holding()) {
+      if (kind == PageKey::Down) dropTyped_ = session_.Hold().Holding();
+      if (kind == PageKey::Down && session_.Hold().Holding()) {
         session_.Hold().OtherKey();  // closes the help; the key itself, and what it types, are the page's
         continue;
       }
-      if (kind == 3 && dropTyped_) continue;
+      if (kind == PageKey::Char && dropTyped_) continue;
       ScriptEvent event;
       event.ms = nowMs;
       event.typesUsChar = false;  // the page sends the character its layout typed
-      if (kind == 3) {
+      if (kind == PageKey::Char) {
         if (extra <= 0 || extra > 0xFF) continue;
         event.kind = ScriptEvent::Kind::Char;
         event.ch = static_cast<std::uint8_t>(extra);
       } else {
         const DomKey key = Set1KeyOfDomCode(code.data());
         if (key.code == 0) continue;
-        if (kind == 1 && !numLockTold_) {
+        if (kind == PageKey::Down && !numLockTold_) {
           numLockTold_ = true;  // the page says at the first key whether the keyboard's Num Lock is on
           std::vector<ScriptEvent> lock;
           TellNumLock(extra != 0, nowMs, lock);
           for (const ScriptEvent& e : lock) Live(e);
         }
-        event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
+        event.kind = kind == PageKey::Down ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
         event.extended = key.extended;
       }
