@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.h"
 #include "host/key_source.h"
 #include "host/overlay.h"
+#include "machine/host.h"
 #include "machine/output_file.h"
 #include "script/key_event.h"
 #include "script/key_feed.h"

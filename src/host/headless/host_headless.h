@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/host.h"
 #include "host/session_core.h"
+#include "machine/host.h"
 
 struct HeadlessOptions {
   SessionSetup session;  // the script (a script that has run out, or had no events at all, quits when

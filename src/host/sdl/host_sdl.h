@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "machine/host.h"
 #include "host/key_bindings.h"
 #include "host/sdl/window_look.h"
 #include "host/session_core.h"
+#include "machine/host.h"
 
 struct SdlOptions {
   SessionSetup session;         // the script played into the window beside the live keys, and the record
