@@ -15,9 +15,10 @@ std::string Upper(std::string name) {
   return name;
 }
 
-// Runs the build's maker on def; its exit status, and the file it wrote into text.
-int Make(const std::string& def, std::string& text) {
-  const std::string out = FreshArtifactFolder("host", "page_keys") + "/page_keys.js";
+// Runs the build's maker on def into a folder of the test's own (the tests run side by side); its exit
+// status, and the file it wrote into text.
+int Make(const std::string& def, const std::string& folder, std::string& text) {
+  const std::string out = FreshArtifactFolder("host", folder) + "/page_keys.js";
   const std::string command = "cmake -DDEF='" + def + "' -DOUT='" + out +
                               "' -P '" RIMBLAZE_SOURCE_DIR "/cmake/page_keys.cmake' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
@@ -37,7 +38,7 @@ TEST(PageKeys, ThePagesConstantsHoldTheValuesOfTheCppEnums) {
   kinds.resize(kinds.size() - 2);
   ports.resize(ports.size() - 2);
   std::string text;
-  ASSERT_EQ(Make(RIMBLAZE_SOURCE_DIR "/src/host/web/page_keys.def", text), 0);
+  ASSERT_EQ(Make(RIMBLAZE_SOURCE_DIR "/src/host/web/page_keys.def", "page_keys", text), 0);
   EXPECT_NE(text.find("var PAGE_KEY = Object.freeze({" + kinds + "});\n"), std::string::npos) << text;
   EXPECT_NE(text.find("var PAGE_PORT_KEY = Object.freeze({" + ports + "});\n"), std::string::npos) << text;
   for (const char* used : {"NONE: ", "DOWN: ", "UP: ", "CHAR: ", "PORT: ", "HELP: ", "PAUSE: "})
@@ -45,9 +46,9 @@ TEST(PageKeys, ThePagesConstantsHoldTheValuesOfTheCppEnums) {
 }
 
 TEST(PageKeys, ARowTheMakerCannotReadStopsTheBuild) {
-  const std::string def = FreshArtifactFolder("host", "page_keys_bad") + "/bad.def";
+  const std::string def = FreshArtifactFolder("host", "page_keys_bad_def") + "/bad.def";
   Put(def, "PAGE_KEY(Down, 1)\nPAGE_KEY(Up)\n");
   std::string text;
-  EXPECT_NE(Make(def, text), 0);
+  EXPECT_NE(Make(def, "page_keys_bad", text), 0);
   EXPECT_EQ(text, "");
 }
