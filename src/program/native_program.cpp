@@ -1,4 +1,6 @@
 // The native program: the command line read, the window or the headless host made, the game run on it.
+#include "program/native_program.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "machine/printable.h"
 #include "machine/runtime.h"
 #include "program/command_line.h"
+#include "program/run.h"
 #include "program/session.h"
 #include "version.h"
 
@@ -23,12 +26,10 @@ namespace {
 std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
   if (cl.headless) {
     HeadlessOptions options;
-    options.scriptText = script.text;
-    options.scriptName = script.name;
+    options.session = SessionSetupOf(cl, script);
     options.wavPath = cl.wavPath;
     options.volume = cl.volume.value_or(100);
-    options.quitWhenScriptEnds = true;
-    return MakeHeadlessHost(options);
+    return MakeHeadlessHost(std::move(options));
   }
   // The window's settings from the file, each overridden by the command line.
   SdlOptions options;
@@ -37,27 +38,23 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints, &options.bindings);
   for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
   const bool scaleGiven = cl.scale > 0 || cl.fill;
-  options.scale = scaleGiven ? cl.scale : file.scale;
-  options.fill = scaleGiven ? cl.fill : file.fill;
+  options.look.scale = scaleGiven ? cl.scale : file.scale;
+  options.look.fill = scaleGiven ? cl.fill : file.fill;
   if (!scaleGiven) {
-    options.windowW = file.windowW;
-    options.windowH = file.windowH;
+    options.look.windowW = file.windowW;
+    options.look.windowH = file.windowH;
   }
-  options.fullscreen = cl.fullscreen || file.fullscreen;
-  options.aspect = cl.aspect.value_or(file.aspect);
-  options.sharp = file.sharp;
+  options.look.fullscreen = cl.fullscreen || file.fullscreen;
+  options.look.aspect = cl.aspect.value_or(file.aspect);
+  options.look.sharp = file.sharp;
   options.volume = cl.volume.value_or(file.volume);
   options.muteUnfocused = file.muteUnfocused;
   options.pauseUnfocused = file.pauseUnfocused;
   options.mute = file.mute;
-  options.recordPath = cl.recordPath;
-  options.recordSeed = cl.seed.value_or(0);
-  options.twoPlayers = cl.players == 2;
-  options.bindings.SetTwoPlayers(options.twoPlayers);
-  options.scriptText = script.text;
-  options.scriptName = script.name;
+  options.session = SessionSetupOf(cl, script);
+  options.bindings.SetTwoPlayers(options.session.twoPlayers);
   options.wavPath = cl.wavPath;
-  std::unique_ptr<Host> host = MakeSdlHost(options);
+  std::unique_ptr<Host> host = MakeSdlHost(std::move(options));
   // The window's matches go into the history (a headless run is a test or a replay: none).
   SetHistorySink([path = HistoryFilePath()](const std::string& line) {
     const std::string why = AppendHistory(path, line);
