@@ -9,8 +9,9 @@
 #   bench/speaker_heard.sh BUILD_DIR
 # SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
 # LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
-# SOUND=off plays it with the game's sound option off (the CPU without sound). Pinned to CPUS
-# (default 13,14).
+# SOUND=off plays it with the game's sound option off (the CPU without sound); CLOSED=1 has the
+# speaker let its device go after a second of silence (RIMBLAZE_SPEAKER_LET_GO_MS), so that nearly every
+# sound finds it closed and opens it afresh. Pinned to CPUS (default 13,14).
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,7 +58,9 @@ done
 start_recording "$work/heard" || exit 1
 # The game's own id, for its CPU in the match (from 20 s, the tip-off, to the session's last 40 s).
 printf '#!/bin/sh\necho $$ > "%s/game.pid"\nexec "$@"\n' "$work" > "$work/run.sh" && chmod +x "$work/run.sh"
-(cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
+letgo=()
+[ "${CLOSED:-0}" = 1 ] && letgo=(RIMBLAZE_SPEAKER_LET_GO_MS=1000)
+(cd "$work" && env "${letgo[@]}" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
 runner=$!
@@ -73,7 +76,7 @@ wait "$runner"
 sleep 0.5
 stop_recording
 [ ${#loads[@]} -gt 0 ] && kill "${loads[@]}"
-echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)"
+echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo:+, the device let go after 1 s of silence}"
 awk -v d=$((t2 - t1)) -v hz="$(getconf CLK_TCK)" -v s="$span" \
   'BEGIN { printf "the game'\''s CPU in the match: %.2f %% of a core over %d s\n", 100 * d / hz / s, s }'
 grep -v '^ALSA' "$work/stderr.txt" | head -5

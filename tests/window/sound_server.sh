@@ -45,6 +45,14 @@ context.objects = [
     node.driver = true } }
 ]
 PW
+    # In a virtual machine PipeWire raises its smallest quantum to 1024 samples (21 ms) for its PulseAudio
+    # clients: the server here keeps a real machine's (256, 5 ms), unless PIPEWIRE_VM_QUANTA=1.
+    if [ "${PIPEWIRE_VM_QUANTA:-0}" != 1 ]; then
+      mkdir -p "$dir/home/.config/pipewire/pipewire-pulse.conf.d"
+      cat > "$dir/home/.config/pipewire/pipewire-pulse.conf.d/heard.conf" <<PW
+pulse.properties = { vm.overrides = { pulse.min.quantum = 256/48000 } }
+PW
+    fi
     export XDG_CONFIG_HOME=$dir/home/.config
     # The session manager links the streams to the sink, and wants a session bus: one of our own.
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/bus" 2>/dev/null &
@@ -54,8 +62,11 @@ PW
     export DBUS_SESSION_BUS_ADDRESS
     pipewire 2>"$dir/server.log" &
     sound_pids+=($!)
+    # The session manager gives up at once when the server is not listening yet: it waits for the socket.
+    for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
     wireplumber 2>"$dir/wireplumber.log" &
     sound_pids+=($!)
+    manager_pid=$!
     pipewire-pulse 2>"$dir/pulse.log" &
     sound_pids+=($!)
   fi
@@ -68,6 +79,12 @@ PW
     cat "$dir/server.log"
     return 1
   }
+  # Without its session manager PipeWire links no stream, and SDL's own driver waits for good.
+  if [ -n "${manager_pid:-}" ] && ! kill -0 "$manager_pid" 2>/dev/null; then
+    echo "PipeWire's session manager ended"
+    cat "$dir/wireplumber.log"
+    return 1
+  fi
   pactl set-default-sink heard 2>/dev/null || true  # PipeWire without a session manager's store: the one sink is the default
 }
 
