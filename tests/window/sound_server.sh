@@ -45,14 +45,6 @@ context.objects = [
     node.driver = true } }
 ]
 PW
-    # In a virtual machine PipeWire raises its smallest quantum to 1024 samples (21 ms) for its PulseAudio
-    # clients: the server here keeps a real machine's (256, 5 ms), unless PIPEWIRE_VM_QUANTA=1.
-    if [ "${PIPEWIRE_VM_QUANTA:-0}" != 1 ]; then
-      mkdir -p "$dir/home/.config/pipewire/pipewire-pulse.conf.d"
-      cat > "$dir/home/.config/pipewire/pipewire-pulse.conf.d/heard.conf" <<PW
-pulse.properties = { vm.overrides = { pulse.min.quantum = 256/48000 } }
-PW
-    fi
     export XDG_CONFIG_HOME=$dir/home/.config
     # The session manager links the streams to the sink, and wants a session bus: one of our own.
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/bus" 2>/dev/null &
