@@ -30,8 +30,9 @@ start_sound_server "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player" || exit 1
 script=$tests/golden/whole_match.script
 if [ "${SOUND:-on}" = off ]; then
-  # The options' fourth row is the sound: an arrow turns it off.
-  awk '$1 == 5900 { print "5800 press Right"; print "5850 release Right" } { print }' "$script" > "$work/script"
+  # The options' fifth row is the sound (the session's Enter at 5.9 s leaves the fourth): an arrow turns
+  # it off before the Enter at 6.2 s leaves it.
+  awk '$1 == 6200 { print "6000 press Right"; print "6050 release Right" } { print }' "$script" > "$work/script"
 else
   cp "$script" "$work/script"
 fi

@@ -91,9 +91,13 @@ void SdlSpeaker::Keep() {
     lock.unlock();
     ProbeTicks();
     lock.lock();
-    // Let go after a silence in which nothing sounded and nothing was asked for. A tone posted after
-    // this look asks for the device again (the wish is cleared here, under the lock its post takes).
-    if (wave_.Quiet() && MonotonicNs() - std::max(openedNs, wave_.LastSoundNs()) >= letGoAfterNs_) {
+    // Let go after a silence in which nothing sounded and nothing was asked for; a device that has not
+    // sounded since it opened (the one opened to see that there is one, with the sound off) after a
+    // second. A tone posted after this look asks for the device again (the wish is cleared here, under
+    // the lock its post takes).
+    const bool sounded = wave_.LastSoundNs() > openedNs;
+    const std::int64_t letGo = sounded ? letGoAfterNs_ : std::min(letGoAfterNs_, NeverSoundedLetGoNs);
+    if (wave_.Quiet() && MonotonicNs() - std::max(openedNs, wave_.LastSoundNs()) >= letGo) {
       wanted_ = false;
       lock.unlock();
       CloseDevice();

@@ -36,6 +36,7 @@ class SdlSpeaker {
   // match, so that the stream runs on through play and every tone has one latency.
   // RIMBLAZE_SPEAKER_LET_GO_MS sets another (the bench that hears the device just opened, every sound).
   static constexpr std::int64_t LetGoAfterNs = 30'000'000'000;
+  static constexpr std::int64_t NeverSoundedLetGoNs = 1'000'000'000;
   // 2.7 ms: a change is heard about two blocks and the server's buffer late. A power of two, as
   // PipeWire's cycles are: a block of another size is taken a cycle early or late now and then.
   static constexpr int AskedBlock = 128;
