@@ -7,8 +7,8 @@
   speaker_heard.py analyse OUT WAV LOG  compares the recording with the --wav file and the speaker's
                                        probe (RIMBLAZE_SPEAKER_LOG), prints the figures; with --check
                                        MEDIAN_MS P90_MS it exits 1 when a sound is not heard, the delay's
-                                       median or p90 is over them, the device opened more than once,
-                                       or a third of the sounds hold a pitch;
+                                       median or p90 is over them, the device opened more than once
+                                       for the tones, or a third of the sounds hold a pitch;
                                        SPEAKER_HEARD_DETAIL=1 prints every sound's figures
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
@@ -122,7 +122,7 @@ def analyse(out, wav_path, log_path, check):
         pcm = array.array("h", w.readframes(w.getnframes()))
     wav = array.array("f", (s / 32768.0 for s in pcm))
     tones = []  # (ms, hz, due, posted, open)
-    openings = 0
+    openings, sounding_openings = 0, 0
     with open(log_path) as f:
         for line in f:
             p = line.split()
@@ -130,6 +130,8 @@ def analyse(out, wav_path, log_path, check):
                 tones.append((int(p[1]), float(p[2]), int(p[3]), int(p[4]), p[5] == "1"))
             elif p[0] == "open":
                 openings += 1
+                # The device opened to see that there is one is let go before the first tone.
+                sounding_openings += 1 if tones else 0
     by_ms = {}
     for t in tones:
         by_ms.setdefault(t[0], t)  # the first change of a millisecond: the one that starts a sound
@@ -211,9 +213,9 @@ def analyse(out, wav_path, log_path, check):
         v = delays[kind]
         if v and (percentile(v, 0.5) > check[0] or percentile(v, 0.9) > check[1]):
             failed.append("device %s: median %.2f ms, p90 %.2f ms" % (kind, percentile(v, 0.5), percentile(v, 0.9)))
-    # The device stays open through the session: every tone on one stream, at one latency.
-    if openings > 1:
-        failed.append("the device was opened %d times" % openings)
+    # The device stays open through the session once it sounds: every tone on one stream, at one latency.
+    if sounding_openings > 1:
+        failed.append("the device was opened %d times for the session's tones" % sounding_openings)
     # Pitches held (changes placed late) in more than a third of the sounds fail: a stream that places
     # its changes afresh holds nearly every sound's; a sound stretched once by a server that ran dry on
     # a loaded machine, a sound off the session's latency and a drop-out are reported only.
