@@ -9,9 +9,11 @@
 #   bench/speaker_heard.sh BUILD_DIR
 # SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
 # LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
-# SOUND=off plays it with the game's sound option off (the CPU without sound). Pinned to CPUS
-# (default 13,14). Ends everything it starts (the sound server, the recorder, the window run, the busy
-# loops), also when the run fails (bench/ends.sh), and says so; KEEP=DIR keeps the work folder there.
+# SOUND=off plays it with the game's sound option off (the CPU without sound); CLOSED=1 has the
+# speaker let its device go after a second of silence (RIMBLAZE_SPEAKER_LET_GO_MS), so that nearly every
+# sound finds it closed and opens it afresh. Pinned to CPUS (default 13,14). Ends everything it starts
+# (the sound server, the recorder, the window run, the busy loops), also when the run fails
+# (bench/ends.sh), and says so; KEEP=DIR keeps the work folder there.
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,8 +40,9 @@ start_sound_server "$work" || exit 1
 cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player" || exit 1
 script=$tests/golden/whole_match.script
 if [ "${SOUND:-on}" = off ]; then
-  # The options' fourth row is the sound: an arrow turns it off.
-  awk '$1 == 5900 { print "5800 press Right"; print "5850 release Right" } { print }' "$script" > "$work/script"
+  # The options' fifth row is the sound (the session's Enter at 5.9 s leaves the fourth): an arrow turns
+  # it off before the Enter at 6.2 s leaves it.
+  awk '$1 == 6200 { print "6000 press Right"; print "6050 release Right" } { print }' "$script" > "$work/script"
 else
   cp "$script" "$work/script"
 fi
@@ -67,7 +70,9 @@ done
 start_recording "$work/heard" || exit 1
 # The game's own id, for its CPU in the match (from 20 s, the tip-off, to the session's last 40 s).
 printf '#!/bin/sh\necho $$ > "%s/game.pid"\nexec "$@"\n' "$work" > "$work/run.sh" && chmod +x "$work/run.sh"
-(cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
+letgo=()
+[ "${CLOSED:-0}" = 1 ] && letgo=(RIMBLAZE_SPEAKER_LET_GO_MS=1000)
+(cd "$work" && env "${letgo[@]}" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
 runner=$!
@@ -83,7 +88,7 @@ wait "$runner"
 sleep 0.5
 stop_recording
 [ ${#loads[@]} -gt 0 ] && kill "${loads[@]}"
-echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)"
+echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo:+, the device let go after 1 s of silence}"
 awk -v d=$((t2 - t1)) -v hz="$(getconf CLK_TCK)" -v s="$span" \
   'BEGIN { printf "the game'\''s CPU in the match: %.2f %% of a core over %d s\n", 100 * d / hz / s, s }'
 grep -v '^ALSA' "$work/stderr.txt" | head -5

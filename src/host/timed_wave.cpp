@@ -32,10 +32,14 @@ void TimedWave::Clock(std::int64_t nowNs) {
   const std::int64_t zero = nowNs - static_cast<std::int64_t>(rendered_ * SecondNs / rate_);
   if (!clocked_) {
     clocked_ = true;
-    zeroNs_ = zero;
+    // As far ahead as the last stream's first blocks were asked for: its clock, before this one's shows.
+    zeroNs_ = zero - aheadNs_;
+    firstNs_ = nowNs;
     groupCount_ = 0;
+    callbacks_ = 0;
   }
   zeroNs_ = std::min(zeroNs_, zero);
+  if (callbacks_ < SettledAfter && ++callbacks_ == SettledAfter) aheadNs_ = firstNs_ - zeroNs_;
   // The stream may slip later for good (the server ran dry, its clock runs slow): when the earliest of
   // the last few callbacks is later by more than half a millisecond, the clock follows it.
   groupMinNs_ = groupCount_ == 0 ? zero : std::min(groupMinNs_, zero);
@@ -48,10 +52,10 @@ void TimedWave::Clock(std::int64_t nowNs) {
 std::uint64_t TimedWave::Place(const Change& c, std::uint64_t from, bool& anchors) const {
   anchors = true;
   if (c.atOnce) return from;
-  // A change due at a time is asked for a block and 2 ms after it: posted as late as its due time (the
-  // game's clock leads the wall, never trails it by much), it still finds its sample to come, also while
-  // a just-opened stream's clock settles.
-  const std::uint64_t lead = block_ + rate_ / 500;
+  // A change due at a time is asked for a block and a millisecond after it: the game posts it up to 8 ms
+  // before it is due and at most a millisecond after (it wakes at its deadline), so it finds its sample
+  // still to come, in the block the callback after its post asks for.
+  const std::uint64_t lead = block_ + rate_ / 1000;
   const std::int64_t since = std::max<std::int64_t>(0, c.dueNs - zeroNs_);
   const std::uint64_t fresh = static_cast<std::uint64_t>(since) * rate_ / SecondNs + lead;
   const std::uint64_t kept = anchorSample_ + static_cast<std::uint64_t>(c.ms - anchorMs_) * rate_ / 1000u;

@@ -41,7 +41,8 @@ class TimedWave {
     bool atOnce = false;
   };
   static constexpr std::uint64_t NotPlaced = ~std::uint64_t{0};
-  static constexpr int ClockGroup = 16;  // the callbacks whose earliest may move the clock later
+  static constexpr int ClockGroup = 16;    // the callbacks whose earliest may move the clock later
+  static constexpr int SettledAfter = 64;  // the callbacks after which a stream's lead is known
   // The sample a change takes effect at, no earlier than from; anchors: placed by the clock, not by the
   // change before (the audio thread).
   std::uint64_t Place(const Change& c, std::uint64_t from, bool& anchors) const;
@@ -66,6 +67,12 @@ class TimedWave {
   std::uint64_t heldSample_ = NotPlaced;
   bool clocked_ = false;
   std::int64_t zeroNs_ = 0;
+  // A fresh stream asks for its first blocks at once, ahead of real time (the server fills its buffer):
+  // how far ahead, as the last stream showed once it settled, places its changes before its clock has
+  // seen that for itself, so that a stream just opened has the latency of one open for minutes.
+  std::int64_t aheadNs_ = 0;
+  std::int64_t firstNs_ = 0;
+  int callbacks_ = 0;
   std::int64_t groupMinNs_ = 0;
   int groupCount_ = 0;
 };

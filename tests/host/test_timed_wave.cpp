@@ -73,14 +73,17 @@ TEST(TimedWave, TheStreamIsTheGameTimeRenderingSampleForSample) {
   const std::vector<Step> steps = Sweep();
   const std::size_t total = static_cast<std::size_t>(Rate) * 2;
   const std::vector<float> reference = GameTime(steps, total);
-  for (int block : {384, 192, 1024}) {
-    for (std::int64_t lead : {0, 8}) {
+  for (int block : {384, 192, 128, 1024}) {
+    // The game's clock up to 8 ms ahead of the wall, on it, or a millisecond behind (it wakes at its deadline).
+    for (std::int64_t lead : {-1, 0, 8}) {
       const std::vector<float> heard = Streamed(steps, block, lead, total);
       const std::size_t from = FirstSound(reference), shift = FirstSound(heard) - from;
       ASSERT_LT(FirstSound(heard), total) << "block " << block << ": nothing heard";
-      // Heard within two blocks and 2 ms of its time on the wall (game time 0 is due at 5 ms), then the
-      // same wave to the end of the sweep and its fade.
-      EXPECT_LE(shift, static_cast<std::size_t>(5 * Rate / 1000 + 2 * block + Rate / 500)) << "block " << block;
+      // Heard one fixed latency after its time on the wall (game time 0 is due at 5 ms), however late in
+      // its millisecond the game posts it: a block and a millisecond, then the same wave to the end of the
+      // sweep and its fade.
+      EXPECT_EQ(shift, static_cast<std::size_t>(5 * Rate / 1000 + block + Rate / 1000))
+          << "block " << block << ", game clock " << lead << " ms ahead";
       const std::size_t length = (steps.back().ms + 3) * Rate / 1000 - from;
       std::size_t differing = 0;
       for (std::size_t i = 0; i < length; ++i)
@@ -177,10 +180,10 @@ TEST(TimedWave, EverySoundOneFixedLatencyAfterItsTime) {
     for (std::size_t i = 0; i < latency.size(); ++i) {
       SCOPED_TRACE("block " + std::to_string(d.block) + ", late " + std::to_string(d.lateNs) + ", slip " +
                    std::to_string(d.slipNs) + ", sound " + std::to_string(i));
-      // Never before its time; two blocks (the lead and the stream's), 2 ms and the stream's half
-      // millisecond after it.
+      // Never before its time; two blocks (the lead and the stream's), the lead's millisecond and the
+      // stream's half millisecond after it.
       EXPECT_GE(latency[i], 0);
-      EXPECT_LE(latency[i], 2 * blockNs + 5 * Ms / 2 + Ms / 10);
+      EXPECT_LE(latency[i], 2 * blockNs + 3 * Ms / 2 + Ms / 10);
       EXPECT_NEAR(static_cast<double>(latency[i]), static_cast<double>(latency[0]), 1e9 / Rate + 1.0);
     }
     // The same wave as the game-time rendering, sound by sound, only later.
@@ -195,6 +198,62 @@ TEST(TimedWave, EverySoundOneFixedLatencyAfterItsTime) {
       EXPECT_EQ(differing, 0u) << "block " << d.block << ", sound at " << start;
     }
   }
+}
+
+namespace {
+// A stream that fills the server's buffer as it opens: its first three blocks asked for at once, 0.1 ms
+// apart, the rest as the server plays (two blocks and half a millisecond ahead); sample n heard at
+// openNs + 1 ms + n / Rate. Renders the steps (each posted 8 ms before it is due, or at once when that
+// is before the opening) from openNs for durationNs; returns the latency of the first sound after
+// fromNs, from its due time to its first sample heard.
+std::int64_t FreshStream(TimedWave& wave, std::int64_t openNs, std::int64_t durationNs, const std::vector<Step>& steps,
+                         std::size_t& next, std::int64_t fromNs) {
+  constexpr int Block = 128;
+  const std::int64_t blockNs = static_cast<std::int64_t>(Block) * 1'000'000'000 / Rate;
+  auto playNs = [&](std::size_t n) { return openNs + Ms + static_cast<std::int64_t>(n) * 1'000'000'000 / Rate; };
+  wave.Restart(Block);
+  std::vector<float> out(Block);
+  std::int64_t latency = -1;
+  for (std::size_t k = 0;; ++k) {
+    const std::size_t done = k * Block;
+    const std::int64_t nowNs =
+        k < 3 ? openNs + static_cast<std::int64_t>(k) * Ms / 10 : playNs(done) - 2 * blockNs - Ms / 2;
+    if (nowNs > openNs + durationNs) return latency;
+    while (next < steps.size() && steps[next].ms * Ms <= nowNs + 8 * Ms) {
+      wave.Post(steps[next].ms, steps[next].hz, steps[next].ms * Ms);
+      ++next;
+    }
+    wave.Fill(out.data(), Block, nowNs);
+    for (int i = 0; i < Block && latency < 0; ++i)
+      if (out[static_cast<std::size_t>(i)] != 0.0f && playNs(done + static_cast<std::size_t>(i)) > fromNs) {
+        std::size_t first = 0;
+        while (first + 1 < next && static_cast<std::int64_t>(steps[first].ms) * Ms < fromNs) ++first;
+        latency = playNs(done + static_cast<std::size_t>(i)) - static_cast<std::int64_t>(steps[first].ms) * Ms;
+      }
+  }
+}
+}  // namespace
+
+// The device let go and opened again for a tone asked for before it opened: the tone is heard at the
+// latency of a stream open for a long time, not sooner as the fresh stream's empty buffer would allow.
+TEST(TimedWave, AStreamJustOpenedHasTheLatencyOfOneOpenLong) {
+  TimedWave wave(Rate, 128);
+  // Game time is the wall's here. A tone at 2 s in the first stream (opened at 0), and one at 9.999 s,
+  // before the second stream opens at 10 s.
+  std::vector<Step> steps;
+  for (std::uint32_t start : {2000u, 9999u}) {
+    for (std::uint32_t i = 0; i < 30; ++i) steps.push_back({start + i, 500.0 + 5.0 * i});
+    steps.push_back({start + 30, 0.0});
+  }
+  std::size_t next = 0;
+  const std::int64_t open = FreshStream(wave, 0, 3000 * Ms, steps, next, 0);
+  while (next < steps.size() && steps[next].ms < 10000) {  // posted while the device was closed
+    wave.Post(steps[next].ms, steps[next].hz, steps[next].ms * Ms);
+    ++next;
+  }
+  const std::int64_t fresh = FreshStream(wave, 10000 * Ms, 1000 * Ms, steps, next, 9999 * Ms);
+  ASSERT_GT(open, 0);
+  EXPECT_NEAR(static_cast<double>(fresh), static_cast<double>(open), 1e9 / Rate + 1.0);
 }
 
 TEST(TimedWave, ChangesWaitForTheDeviceAndAFullRingLosesNoneTaken) {

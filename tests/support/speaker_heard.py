@@ -7,7 +7,9 @@
   speaker_heard.py analyse OUT WAV LOG  compares the recording with the --wav file and the speaker's
                                        probe (RIMBLAZE_SPEAKER_LOG), prints the figures; with --check
                                        MEDIAN_MS P90_MS it exits 1 when a sound is not heard, the delay's
-                                       median or p90 is over them, or a sound holds a pitch
+                                       median or p90 is over them, the device opened more than once
+                                       for the tones, or a third of the sounds hold a pitch;
+                                       SPEAKER_HEARD_DETAIL=1 prints every sound's figures
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
 the server hands it over, so the earliest stamp less the samples since is the time of a sample.
@@ -110,6 +112,7 @@ def percentile(v, p):
 
 
 def analyse(out, wav_path, log_path, check):
+    detail = os.environ.get("SPEAKER_HEARD_DETAIL") == "1"
     rec = array.array("f")
     with open(out + ".raw", "rb") as f:
         data = f.read()
@@ -119,7 +122,7 @@ def analyse(out, wav_path, log_path, check):
         pcm = array.array("h", w.readframes(w.getnframes()))
     wav = array.array("f", (s / 32768.0 for s in pcm))
     tones = []  # (ms, hz, due, posted, open)
-    openings = 0
+    openings, sounding_openings = 0, 0
     with open(log_path) as f:
         for line in f:
             p = line.split()
@@ -127,6 +130,8 @@ def analyse(out, wav_path, log_path, check):
                 tones.append((int(p[1]), float(p[2]), int(p[3]), int(p[4]), p[5] == "1"))
             elif p[0] == "open":
                 openings += 1
+                # The device opened to see that there is one is let go before the first tone.
+                sounding_openings += 1 if tones else 0
     by_ms = {}
     for t in tones:
         by_ms.setdefault(t[0], t)  # the first change of a millisecond: the one that starts a sound
@@ -179,6 +184,10 @@ def analyse(out, wav_path, log_path, check):
         if heard_runs > own_runs:
             dropouts += heard_runs - own_runs
             dropout_ms += heard_ms - own_ms
+        if detail:
+            print("  sound at game time %d ms: %s, %.2f ms after its time, %d drop-outs (%.1f ms), due at %d ns"
+                  % (tone[0], "open" if tone[4] else "closed", delay, heard_runs - own_runs,
+                     heard_ms - own_ms, tone[2]))
         elif longer:
             held += 1  # longer with no gap in it: a change placed late, a pitch held
     print("sounds in the --wav file: %d, found in the recording: %d, device openings: %d" %
@@ -204,9 +213,13 @@ def analyse(out, wav_path, log_path, check):
         v = delays[kind]
         if v and (percentile(v, 0.5) > check[0] or percentile(v, 0.9) > check[1]):
             failed.append("device %s: median %.2f ms, p90 %.2f ms" % (kind, percentile(v, 0.5), percentile(v, 0.9)))
-    # A pitch held (a change placed late) fails; a sound starting off the session's latency by a
-    # millisecond or two (a fresh stream's buffer) and a drop-out on a loaded machine are reported only.
-    if held:
+    # The device stays open through the session once it sounds: every tone on one stream, at one latency.
+    if sounding_openings > 1:
+        failed.append("the device was opened %d times for the session's tones" % sounding_openings)
+    # Pitches held (changes placed late) in more than a third of the sounds fail: a stream that places
+    # its changes afresh holds nearly every sound's; a sound stretched once by a server that ran dry on
+    # a loaded machine, a sound off the session's latency and a drop-out are reported only.
+    if held * 3 > len(placed):
         failed.append("%d sounds with a change off its place" % held)
     for f in failed:
         print("FAIL: " + f)

@@ -54,8 +54,11 @@ PW
     export DBUS_SESSION_BUS_ADDRESS
     pipewire 2>"$dir/server.log" &
     sound_pids+=($!)
+    # The session manager gives up at once when the server is not listening yet: it waits for the socket.
+    for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
     wireplumber 2>"$dir/wireplumber.log" &
     sound_pids+=($!)
+    manager_pid=$!
     pipewire-pulse 2>"$dir/pulse.log" &
     sound_pids+=($!)
   fi
@@ -68,6 +71,12 @@ PW
     cat "$dir/server.log"
     return 1
   }
+  # Without its session manager PipeWire links no stream, and SDL's own driver waits for good.
+  if [ -n "${manager_pid:-}" ] && ! kill -0 "$manager_pid" 2>/dev/null; then
+    echo "PipeWire's session manager ended"
+    cat "$dir/wireplumber.log"
+    return 1
+  fi
   pactl set-default-sink heard 2>/dev/null || true  # PipeWire without a session manager's store: the one sink is the default
 }
 

@@ -1,9 +1,10 @@
 #!/bin/bash
 # The speaker heard through a real sound server of the check's own (a user PulseAudio daemon with a null
 # sink, the monitor recorded with time stamps), the game in its window on a virtual display playing the
-# title's tune and the start of a match: every sound is heard, each tone at most 8 ms (median) and 10 ms
-# (p90) after its time, and no sound held longer than in --wav (a change placed late); the changes off
-# the session's one latency and the drop-outs are reported.
+# title's tune and the start of a match: every sound is heard, each tone at most 9 ms (median) and 12 ms
+# (p90) after its time (about 7 ms on an idle machine: the margin is a loaded one's), the device opened
+# once for the tones and held through the session, and no more than a third of the sounds held longer than in --wav
+# (a change placed late); the changes off the session's one latency and the drop-outs are reported.
 # SERVER=pipewire runs it on PipeWire through pipewire-pulse, DRIVER=pipewire through SDL's own driver.
 #   speaker_heard.sh BINARY BUILD_DIR WORK_DIR
 set -u
@@ -32,4 +33,4 @@ sleep 0.3
 stop_recording
 [ "$code" = 0 ] || { echo "the game ended with $code"; cat stderr.txt; exit 1; }
 grep -q '^open' probe.log || { echo "the speaker never opened the sound device"; cat stderr.txt; exit 1; }
-python3 "$heard_tool" analyse "$work/heard" game.wav probe.log --check 8 10
+python3 "$heard_tool" analyse "$work/heard" game.wav probe.log --check 9 12

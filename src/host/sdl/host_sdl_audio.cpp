@@ -24,6 +24,8 @@ bool SdlSpeaker::Open() {
   subsystem_ = true;
   if (const char* path = std::getenv("RIMBLAZE_SPEAKER_LOG"); path != nullptr && *path != '\0')
     probe_ = std::fopen(path, "w");
+  if (const char* ms = std::getenv("RIMBLAZE_SPEAKER_LET_GO_MS"); ms != nullptr && std::atoll(ms) > 0)
+    letGoAfterNs_ = std::atoll(ms) * 1'000'000;
   if (!OpenDevice()) {
     std::fprintf(stderr, "rimblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,6 +53,7 @@ bool SdlSpeaker::OpenDevice() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
   wave_.Restart(have.samples);  // the device starts paused: no callback runs yet
+  raised_ = false;
   SDL_PauseAudioDevice(device_, 0);
   open_.store(true);
   Probe("open", have.samples, 0.0, 0);
@@ -60,6 +63,7 @@ bool SdlSpeaker::OpenDevice() {
 void SdlSpeaker::CloseDevice() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // its thread ends: nothing wakes while the speaker is silent
+  ProbeTicks();
   device_ = 0;
   open_.store(false);
   Probe("close", 0, 0.0, 0);
@@ -84,9 +88,16 @@ void SdlSpeaker::Keep() {
     }
     wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; });
     if (stop_) break;
-    // Let go after a second in which nothing sounded and nothing was asked for. A tone posted after
-    // this look asks for the device again (the wish is cleared here, under the lock its post takes).
-    if (wave_.Quiet() && MonotonicNs() - std::max(openedNs, wave_.LastSoundNs()) >= LetGoAfterNs) {
+    lock.unlock();
+    ProbeTicks();
+    lock.lock();
+    // Let go after a silence in which nothing sounded and nothing was asked for; a device that has not
+    // sounded since it opened (the one opened to see that there is one, with the sound off) after a
+    // second. A tone posted after this look asks for the device again (the wish is cleared here, under
+    // the lock its post takes).
+    const bool sounded = wave_.LastSoundNs() > openedNs;
+    const std::int64_t letGo = sounded ? letGoAfterNs_ : std::min(letGoAfterNs_, NeverSoundedLetGoNs);
+    if (wave_.Quiet() && MonotonicNs() - std::max(openedNs, wave_.LastSoundNs()) >= letGo) {
       wanted_ = false;
       lock.unlock();
       CloseDevice();
@@ -136,7 +147,32 @@ void SdlSpeaker::Set(std::uint32_t ms, double hz, std::int64_t dueNs) { Post(ms,
 
 void SdlSpeaker::SetNow(double hz) { Post(0, hz, 0, true); }
 
+void SdlSpeaker::ProbeTicks() {
+  if (probe_ == nullptr) return;
+  const std::uint64_t posted = ticksPosted_.load(std::memory_order_acquire);
+  std::uint64_t taken = ticksTaken_.load(std::memory_order_relaxed);
+  for (; taken != posted; ++taken) {
+    const Tick& t = ticks_[taken % TickCapacity];
+    Probe("fill", static_cast<std::uint32_t>(t.samples), 0.0, t.ns);
+  }
+  ticksTaken_.store(taken, std::memory_order_release);
+}
+
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
   auto* speaker = static_cast<SdlSpeaker*>(self);
-  speaker->wave_.Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)), MonotonicNs());
+  if (!speaker->raised_) {
+    // SDL raises the audio thread it makes, but not the sound server's own thread it calls back from
+    // (PipeWire's): on that one, a callback a few milliseconds late is a gap. Once an opening, while
+    // the stream has nothing to play yet.
+    speaker->raised_ = true;
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+  }
+  const std::int64_t now = MonotonicNs();
+  const int count = bytes / static_cast<int>(sizeof(float));
+  speaker->wave_.Fill(reinterpret_cast<float*>(stream), count, now);
+  if (speaker->probe_ == nullptr) return;
+  const std::uint64_t at = speaker->ticksPosted_.load(std::memory_order_relaxed);
+  if (at - speaker->ticksTaken_.load(std::memory_order_acquire) >= TickCapacity) return;  // the keeper is behind
+  speaker->ticks_[at % TickCapacity] = Tick{now, count};
+  speaker->ticksPosted_.store(at + 1, std::memory_order_release);
 }

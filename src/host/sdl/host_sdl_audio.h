@@ -1,11 +1,13 @@
 // The speaker through the sound card: the timed square wave rendered in the audio callback, in
 // small blocks at 48 kHz, every change at the sample its game time falls on, one fixed latency after
-// its time on the wall. A keeper thread lets the device go after a second in which nothing sounded
-// (the audio thread ends; the keeper sleeps) and takes it again at the next tone, so the game never
-// waits on the sound system. The callback takes no lock and allocates nothing.
+// its time on the wall. The device stays open through a match, playing silence between the sounds, so
+// that every tone has the same latency; a keeper thread lets it go after half a minute in which nothing
+// sounded (the audio thread ends; the keeper sleeps) and takes it again at the next tone, so the game
+// never waits on the sound system. The callback takes no lock and allocates nothing.
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -30,13 +32,19 @@ class SdlSpeaker {
   ~SdlSpeaker() { Close(); }
 
  private:
-  static constexpr std::int64_t LetGoAfterNs = 1'000'000'000;
-  static constexpr int AskedBlock = 144;  // 3 ms: a change is heard about a block and the server's buffer late
-  static constexpr const char* ServerBufferMs = "6";  // two blocks
+  // Let go after this long with nothing sounding: a real silence, never the quiet between two plays of a
+  // match, so that the stream runs on through play and every tone has one latency.
+  // RIMBLAZE_SPEAKER_LET_GO_MS sets another (the bench that hears the device just opened, every sound).
+  static constexpr std::int64_t LetGoAfterNs = 30'000'000'000;
+  static constexpr std::int64_t NeverSoundedLetGoNs = 1'000'000'000;
+  // 2.7 ms: a change is heard about two blocks and the server's buffer late. A power of two, as
+  // PipeWire's cycles are: a block of another size is taken a cycle early or late now and then.
+  static constexpr int AskedBlock = 128;
+  static constexpr const char* ServerBufferMs = "5";  // two blocks
   bool OpenDevice();
   void CloseDevice();
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce);
-  // The keeper thread: opens the device when a tone is wanted, closes it after a second of silence.
+  // The keeper thread: opens the device when a tone is wanted, closes it after a real silence.
   void Keep();
   static void Callback(void* self, Uint8* stream, int bytes);
   // With RIMBLAZE_SPEAKER_LOG=FILE, one line for every change asked for and every opening and closing,
@@ -50,8 +58,21 @@ class SdlSpeaker {
   std::mutex mutex_;  // guards stop_ and wanted_
   std::condition_variable wake_;
   bool stop_ = false;
-  bool wanted_ = false;            // a tone was asked for since the device was let go
+  bool wanted_ = false;  // a tone was asked for since the device was let go
+  std::int64_t letGoAfterNs_ = LetGoAfterNs;
   std::atomic<bool> open_{false};  // the device is open (for the probe)
+  bool raised_ = false;            // the audio thread of this opening runs at the highest priority
   std::FILE* probe_ = nullptr;
   std::mutex probeMutex_;  // the game and the keeper write the probe's lines
+  // With the probe on, every callback's time and samples, for the keeper to write (written by the audio
+  // thread alone, read by the keeper alone: no lock).
+  struct Tick {
+    std::int64_t ns = 0;
+    int samples = 0;
+  };
+  static constexpr std::uint64_t TickCapacity = 2048;
+  std::array<Tick, TickCapacity> ticks_{};
+  std::atomic<std::uint64_t> ticksPosted_{0}, ticksTaken_{0};
+  // Writes the callbacks' times gathered since the last time into the probe (the keeper).
+  void ProbeTicks();
 };
