@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+# The relay: pairs two sides by a room code and forwards their frames between any two carriers, so that no
+# side needs an open port. One port number: UDP datagrams, and on TCP a WebSocket (binary messages are
+# frames, text messages the WebRTC signalling of a data channel whose messages are frames too) and the
+# page that says the relay is up (HTTP GET /).
+#   relay.py [--port 7717] [--host 0.0.0.0] [--no-webrtc] [limits]
+import argparse
+import asyncio
+import http
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rooms as rm  # noqa: E402
+import status_page  # noqa: E402
+
+WS_BUFFER_LIMIT = 65536  # a WebSocket whose peer reads slower than this loses frames, as a datagram would
+
+
+class UdpCarrier(asyncio.DatagramProtocol):
+    """Every remote address and port is one side; a new address becomes one only by a create or a join."""
+
+    def __init__(self, rooms):
+        self.rooms = rooms
+        self.sides = {}
+        self.transport = None
+
+    def connection_made(self, transport):
+        self.transport = transport
+
+    def datagram_received(self, data, addr):
+        side = self.sides.get(addr)
+        if side is None:
+            if not data or data[0] not in (0x43, 0x4A):  # only 'C' or 'J' opens a side
+                self.rooms.counts["dropped"] += 1
+                return
+            transport = self.transport
+            side = rm.Side(addr[0], lambda d: transport.sendto(d, addr), lambda: self.sides.pop(addr, None))
+            if not self.rooms.admit(side):
+                self.rooms.counts["dropped"] += 1
+                return
+            self.sides[addr] = side
+        self.rooms.frame(side, data)
+
+    def error_received(self, exc):
+        pass  # an ICMP unreachable from a side that went: it goes idle
+
+
+def _ws_sender(ws):
+    transport = ws.transport
+
+    def send(data):
+        if ws.open and transport.get_write_buffer_size() < WS_BUFFER_LIMIT:
+            ws.write_frame_sync(True, 2, data)
+    return send
+
+
+class WsCarrier:
+    """A WebSocket is one side; its text messages offer a data channel, which is a side of its own."""
+
+    def __init__(self, rooms, webrtc):
+        self.rooms = rooms
+        self.webrtc = webrtc
+
+    async def handler(self, ws, _path=None):
+        address = ws.remote_address[0] if ws.remote_address else "?"
+        side = rm.Side(address, _ws_sender(ws), lambda: asyncio.ensure_future(ws.close()))
+        if not self.rooms.admit(side):
+            await ws.close(1013, "too many connections")
+            return
+        channel = None
+        try:
+            async for message in ws:
+                if isinstance(message, bytes):
+                    self.rooms.frame(side, message)
+                elif self.webrtc is not None and channel is None and len(message) < 20000:
+                    side.seen = self.rooms.now
+                    channel = await self.webrtc.answer(ws, side, message)
+        except Exception:  # noqa: BLE001 (a connection that broke off, or nonsense in it: the side leaves)
+            pass
+        finally:
+            self.rooms.leave(side)
+            if channel is not None:
+                await channel.close()
+
+    @staticmethod
+    def http(rooms):
+        async def process_request(path, headers):
+            if headers.get("Upgrade", "").lower() == "websocket":
+                return None
+            if path.split("?")[0] != "/":
+                return http.HTTPStatus.NOT_FOUND, [("Content-Type", "text/plain")], b"not here\n"
+            return http.HTTPStatus.OK, [("Content-Type", "text/html; charset=utf-8"), ("Cache-Control", "no-store")], \
+                status_page.render(rooms).encode()
+        return process_request
+
+
+async def _clock(rooms, loop):
+    while True:
+        rooms.tick(loop.time())
+        await asyncio.sleep(0.1)
+
+
+async def serve(args, ready=None):
+    import websockets
+    limits = rm.Limits(sides_per_address=args.sides_per_address, rooms_per_address=args.rooms_per_address,
+                       rooms=args.rooms, frames_per_second=args.frames_per_second,
+                       failed_joins_per_minute=args.failed_joins_per_minute)
+    rooms = rm.Rooms(limits)
+    loop = asyncio.get_running_loop()
+    rooms.tick(loop.time())
+    webrtc = None
+    if not args.no_webrtc:
+        import webrtc_carrier
+        webrtc = webrtc_carrier.WebRtcCarrier(rooms, max_channels=args.channels)
+    udp, _ = await loop.create_datagram_endpoint(lambda: UdpCarrier(rooms), local_addr=(args.host, args.port))
+    port = udp.get_extra_info("sockname")[1]
+    carrier = WsCarrier(rooms, webrtc)
+    server = await websockets.serve(carrier.handler, args.host, port, process_request=WsCarrier.http(rooms),
+                                    compression=None, max_size=20000, max_queue=64, ping_interval=20,
+                                    ping_timeout=20, reuse_address=True)
+    clock = asyncio.ensure_future(_clock(rooms, loop))
+    print("relay: listening on %s port %d (UDP and WebSocket)%s" %
+          (args.host, port, "" if webrtc else ", no data channels"), flush=True)
+    if ready:
+        ready(port, rooms)
+    try:
+        await asyncio.Future()
+    finally:
+        clock.cancel()
+        server.close()
+        udp.close()
+
+
+def parse(argv):
+    p = argparse.ArgumentParser(description="Pairs two sides by room code and forwards their frames.")
+    p.add_argument("--port", type=int, default=7717, help="the UDP and TCP port (default 7717; 0: any free one)")
+    p.add_argument("--host", default="0.0.0.0", help="the address to listen on (default every one)")
+    p.add_argument("--no-webrtc", action="store_true", help="no data channels (UDP and WebSocket only)")
+    p.add_argument("--sides-per-address", type=int, default=16)
+    p.add_argument("--rooms-per-address", type=int, default=8)
+    p.add_argument("--rooms", type=int, default=20000)
+    p.add_argument("--channels", type=int, default=500, help="data channels open at once")
+    p.add_argument("--frames-per-second", type=int, default=400, help="per side; more are dropped")
+    p.add_argument("--failed-joins-per-minute", type=int, default=20, help="per address")
+    return p.parse_args(argv)
+
+
+def main(argv):
+    args = parse(argv)
+    try:
+        import uvloop
+        uvloop.install()
+    except ImportError:
+        pass
+    try:
+        asyncio.run(serve(args))
+    except KeyboardInterrupt:
+        pass
+    except OSError as e:
+        print("relay: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
