@@ -8,6 +8,7 @@ import argparse
 import asyncio
 import http
 import os
+import socket
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -115,6 +116,9 @@ async def serve(args, ready=None):
         webrtc = webrtc_carrier.WebRtcCarrier(rooms, max_channels=args.channels)
     udp, _ = await loop.create_datagram_endpoint(lambda: UdpCarrier(rooms), local_addr=(args.host, args.port))
     port = udp.get_extra_info("sockname")[1]
+    sock = udp.get_extra_info("socket")
+    for option in (socket.SO_RCVBUF, socket.SO_SNDBUF):  # room for a burst while the relay is not running
+        sock.setsockopt(socket.SOL_SOCKET, option, 4 << 20)
     carrier = WsCarrier(rooms, webrtc)
     server = await websockets.serve(carrier.handler, args.host, port, process_request=WsCarrier.http(rooms),
                                     compression=None, max_size=20000, max_queue=64, ping_interval=20,
