@@ -3,7 +3,8 @@
 # processes on other cores, every side sending a packet of 80 bytes 100 times a second (as the game's
 # heartbeat does), each stamped with the sending moment. For each number of pairs: the delay from send to
 # receipt at p50/p99 through the relay, and the same between the same sockets sent directly (the bench's
-# own cost), the added forwarding delay being the difference; lost packets counted.
+# own cost), the added forwarding delay being the difference; lost packets counted; and how long the relay
+# waited for its core while other programs ran on it (a shared machine's share of the delay).
 #   relay_load.py [--pairs 100,200,300,400,500] [--seconds 5] [--relay-cpu N] [--workers 6] [--first-worker-cpu 2]
 import argparse
 import multiprocessing
@@ -119,6 +120,12 @@ def run(port, pairs, direct, seconds, workers, first_cpu):
     return {"p50": at(0.50), "p99": at(0.99), "max": at(1.0), "sent": sent, "lost": sent - got}
 
 
+def relay_waits(pid):
+    """Nanoseconds the relay spent waiting for its core while it had work (others ran on it), from schedstat."""
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[1])
+
+
 def relay_cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -151,18 +158,20 @@ def main():
     if args.relay_cpu < 0:
         args.relay_cpu = quietest_cpu(workers)
     print("the relay on core %d, the sides on cores %s" % (args.relay_cpu, sorted(workers)))
-    print("pairs  packets/s  relay CPU  through the relay p50/p99/max ms  direct p50/p99 ms  added p50/p99 ms  lost")
+    print("pairs  packets/s  relay CPU  relay kept off its core  through the relay p50/p99/max ms  direct p50/p99 ms"
+          "  added p50/p99 ms  lost")
     limits = ["--no-webrtc", "--sides-per-address", "100000", "--rooms-per-address", "100000",
               "--rooms", "100000", "--frames-per-second", "1000"]
     for pairs in [int(n) for n in args.pairs.split(",")]:
         with rs.relay(*limits, cpu=args.relay_cpu) as (port, process):
-            before = relay_cpu_seconds(process.pid)
+            before, waited = relay_cpu_seconds(process.pid), relay_waits(process.pid)
             start = time.monotonic()
             via = run(port, pairs, False, args.seconds, args.workers, args.first_worker_cpu)
             busy = (relay_cpu_seconds(process.pid) - before) / (time.monotonic() - start)
+            waited = (relay_waits(process.pid) - waited) / 1e6 / (time.monotonic() - start)
         direct = run(0, pairs, True, args.seconds, args.workers, args.first_worker_cpu)
-        print("%5d  %9d  %8.0f%%  %10.3f / %.3f / %.3f  %12.3f / %.3f  %10.3f / %.3f  %d of %d" %
-              (pairs, pairs * 2 * RATE, busy * 100, via["p50"], via["p99"], via["max"], direct["p50"], direct["p99"],
+        print("%5d  %9d  %8.0f%%  %15.1f ms/s  %10.3f / %.3f / %.3f  %12.3f / %.3f  %10.3f / %.3f  %d of %d" %
+              (pairs, pairs * 2 * RATE, busy * 100, waited, via["p50"], via["p99"], via["max"], direct["p50"], direct["p99"],
                via["p50"] - direct["p50"], via["p99"] - direct["p99"], via["lost"], via["sent"]), flush=True)
 
 

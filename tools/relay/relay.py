@@ -18,33 +18,49 @@ import status_page  # noqa: E402
 WS_BUFFER_LIMIT = 65536  # a WebSocket whose peer reads slower than this loses frames, as a datagram would
 
 
-class UdpCarrier(asyncio.DatagramProtocol):
-    """Every remote address and port is one side; a new address becomes one only by a create or a join."""
+class UdpCarrier:
+    """Every remote address and port is one side; a new address becomes one only by a create or a join. The
+    socket is read straight in a loop while it has datagrams (no protocol layer between: the forwarding is
+    the relay's hot path)."""
 
-    def __init__(self, rooms):
+    def __init__(self, rooms, sock):
         self.rooms = rooms
         self.sides = {}
-        self.transport = None
+        self.sock = sock
 
-    def connection_made(self, transport):
-        self.transport = transport
-
-    def datagram_received(self, data, addr):
-        side = self.sides.get(addr)
-        if side is None:
-            if not data or data[0] not in (0x43, 0x4A):  # only 'C' or 'J' opens a side
-                self.rooms.counts["dropped"] += 1
+    def readable(self):
+        recvfrom, sides, frame = self.sock.recvfrom, self.sides, self.rooms.frame
+        for _ in range(256):  # then the other carriers have their turn
+            try:
+                data, addr = recvfrom(2048)
+            except (BlockingIOError, InterruptedError):
                 return
-            transport = self.transport
-            side = rm.Side(addr[0], lambda d: transport.sendto(d, addr), lambda: self.sides.pop(addr, None))
-            if not self.rooms.admit(side):
-                self.rooms.counts["dropped"] += 1
-                return
-            self.sides[addr] = side
-        self.rooms.frame(side, data)
+            except OSError:
+                continue  # an ICMP unreachable from a side that went: it goes idle
+            side = sides.get(addr)
+            if side is None:
+                side = self._open(data, addr)
+                if side is None:
+                    continue
+            frame(side, data)
 
-    def error_received(self, exc):
-        pass  # an ICMP unreachable from a side that went: it goes idle
+    def _open(self, data, addr):
+        if not data or data[0] not in (0x43, 0x4A):  # only 'C' or 'J' opens a side
+            self.rooms.counts["dropped"] += 1
+            return None
+        sendto = self.sock.sendto
+
+        def send(frame):
+            try:
+                sendto(frame, addr)
+            except OSError:
+                pass  # the socket's buffer full, or the side unreachable: lost, as a datagram may be
+        side = rm.Side(addr[0], send, lambda: self.sides.pop(addr, None))
+        if not self.rooms.admit(side):
+            self.rooms.counts["dropped"] += 1
+            return None
+        self.sides[addr] = side
+        return side
 
 
 def _ws_sender(ws):
@@ -114,9 +130,12 @@ async def serve(args, ready=None):
     if not args.no_webrtc:
         import webrtc_carrier
         webrtc = webrtc_carrier.WebRtcCarrier(rooms, max_channels=args.channels)
-    udp, _ = await loop.create_datagram_endpoint(lambda: UdpCarrier(rooms), local_addr=(args.host, args.port))
-    port = udp.get_extra_info("sockname")[1]
-    sock = udp.get_extra_info("socket")
+    sock = socket.socket(socket.AF_INET6 if ":" in args.host else socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((args.host, args.port))
+    sock.setblocking(False)
+    port = sock.getsockname()[1]
+    udp = UdpCarrier(rooms, sock)
+    loop.add_reader(sock.fileno(), udp.readable)
     for option in (socket.SO_RCVBUF, socket.SO_SNDBUF):  # room for a burst while the relay is not running
         sock.setsockopt(socket.SOL_SOCKET, option, 4 << 20)
     carrier = WsCarrier(rooms, webrtc)
@@ -133,7 +152,8 @@ async def serve(args, ready=None):
     finally:
         clock.cancel()
         server.close()
-        udp.close()
+        loop.remove_reader(sock.fileno())
+        sock.close()
 
 
 def parse(argv):
