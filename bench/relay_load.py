@@ -171,8 +171,9 @@ def main():
             waited = (relay_waits(process.pid) - waited) / 1e6 / (time.monotonic() - start)
         direct = run(0, pairs, True, args.seconds, args.workers, args.first_worker_cpu)
         print("%5d  %9d  %8.0f%%  %15.1f ms/s  %10.3f / %.3f / %.3f  %12.3f / %.3f  %10.3f / %.3f  %d of %d" %
-              (pairs, pairs * 2 * RATE, busy * 100, waited, via["p50"], via["p99"], via["max"], direct["p50"], direct["p99"],
-               via["p50"] - direct["p50"], via["p99"] - direct["p99"], via["lost"], via["sent"]), flush=True)
+              (pairs, pairs * 2 * RATE, busy * 100, waited, via["p50"], via["p99"], via["max"], direct["p50"],
+               direct["p99"], via["p50"] - direct["p50"], via["p99"] - direct["p99"], via["lost"], via["sent"]),
+              flush=True)
 
 
 if __name__ == "__main__":
