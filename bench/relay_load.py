@@ -96,7 +96,9 @@ def worker(port, count, direct, seconds, cpu, start_at, out):
         s.close()
 
 
-def run(port, pairs, direct, seconds, workers, first_cpu):
+def run(port, pairs, direct, seconds, workers, first_cpu, probe=None):
+    """The delays of one run; probe (if given) is called as the sides start sending and as they stop, and
+    its two answers are returned too."""
     ctx = multiprocessing.get_context("fork")
     per = [pairs // workers + (1 if i < pairs % workers else 0) for i in range(workers)]
     start_at = time.time() + 1.0 + pairs / 300.0
@@ -108,6 +110,12 @@ def run(port, pairs, direct, seconds, workers, first_cpu):
         p = ctx.Process(target=worker, args=(port, count, direct, seconds, first_cpu + i, start_at, theirs))
         p.start()
         jobs.append((p, mine))
+    probes = []
+    if probe:
+        time.sleep(max(0.0, start_at - time.time()))
+        probes.append(probe())
+        time.sleep(seconds)
+        probes.append(probe())
     delays, sent, got = [], 0, 0
     for p, pipe in jobs:
         d, s, g = pipe.recv()
@@ -117,7 +125,7 @@ def run(port, pairs, direct, seconds, workers, first_cpu):
         p.join()
     delays.sort()
     at = (lambda q: delays[min(len(delays) - 1, int(q * len(delays)))] / 1e6) if delays else (lambda q: float("nan"))
-    return {"p50": at(0.50), "p99": at(0.99), "max": at(1.0), "sent": sent, "lost": sent - got}
+    return {"p50": at(0.50), "p99": at(0.99), "max": at(1.0), "sent": sent, "lost": sent - got, "probes": probes}
 
 
 def relay_waits(pid):
@@ -164,11 +172,12 @@ def main():
               "--rooms", "100000", "--frames-per-second", "1000"]
     for pairs in [int(n) for n in args.pairs.split(",")]:
         with rs.relay(*limits, cpu=args.relay_cpu) as (port, process):
-            before, waited = relay_cpu_seconds(process.pid), relay_waits(process.pid)
-            start = time.monotonic()
-            via = run(port, pairs, False, args.seconds, args.workers, args.first_worker_cpu)
-            busy = (relay_cpu_seconds(process.pid) - before) / (time.monotonic() - start)
-            waited = (relay_waits(process.pid) - waited) / 1e6 / (time.monotonic() - start)
+            def probe():
+                return time.monotonic(), relay_cpu_seconds(process.pid), relay_waits(process.pid)
+            via = run(port, pairs, False, args.seconds, args.workers, args.first_worker_cpu, probe)
+            (t0, cpu0, wait0), (t1, cpu1, wait1) = via["probes"]
+            busy = (cpu1 - cpu0) / (t1 - t0)
+            waited = (wait1 - wait0) / 1e6 / (t1 - t0)
         direct = run(0, pairs, True, args.seconds, args.workers, args.first_worker_cpu)
         print("%5d  %9d  %8.0f%%  %15.1f ms/s  %10.3f / %.3f / %.3f  %12.3f / %.3f  %10.3f / %.3f  %d of %d" %
               (pairs, pairs * 2 * RATE, busy * 100, waited, via["p50"], via["p99"], via["max"], direct["p50"],

@@ -130,18 +130,28 @@ async def serve(args, ready=None):
     if not args.no_webrtc:
         import webrtc_carrier
         webrtc = webrtc_carrier.WebRtcCarrier(rooms, max_channels=args.channels)
-    sock = socket.socket(socket.AF_INET6 if ":" in args.host else socket.AF_INET, socket.SOCK_DGRAM)
-    sock.bind((args.host, args.port))
+    carrier = WsCarrier(rooms, webrtc)
+    for attempt in range(20):  # --port 0: a number free for both UDP and TCP
+        sock = socket.socket(socket.AF_INET6 if ":" in args.host else socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind((args.host, args.port))
+        port = sock.getsockname()[1]
+        try:
+            server = await websockets.serve(carrier.handler, args.host, port, process_request=WsCarrier.http(rooms),
+                                            compression=None, max_size=20000, max_queue=64, ping_interval=20,
+                                            ping_timeout=20, reuse_address=True)
+            break
+        except OSError:
+            sock.close()
+            if args.port != 0 or attempt == 19:
+                raise
     sock.setblocking(False)
-    port = sock.getsockname()[1]
     udp = UdpCarrier(rooms, sock)
     loop.add_reader(sock.fileno(), udp.readable)
-    for option in (socket.SO_RCVBUF, socket.SO_SNDBUF):  # room for a burst while the relay is not running
-        sock.setsockopt(socket.SOL_SOCKET, option, 4 << 20)
-    carrier = WsCarrier(rooms, webrtc)
-    server = await websockets.serve(carrier.handler, args.host, port, process_request=WsCarrier.http(rooms),
-                                    compression=None, max_size=20000, max_queue=64, ping_interval=20,
-                                    ping_timeout=20, reuse_address=True)
+    for forced, option in ((33, socket.SO_RCVBUF), (32, socket.SO_SNDBUF)):  # room for a burst while it waits
+        try:
+            sock.setsockopt(socket.SOL_SOCKET, forced, 4 << 20)  # SO_RCVBUFFORCE, SO_SNDBUFFORCE: as root
+        except OSError:
+            sock.setsockopt(socket.SOL_SOCKET, option, 4 << 20)  # else as far as net.core.rmem_max allows
     clock = asyncio.ensure_future(_clock(rooms, loop))
     print("relay: listening on %s port %d (UDP and WebSocket)%s" %
           (args.host, port, "" if webrtc else ", no data channels"), flush=True)
