@@ -174,7 +174,9 @@
   var show = function() {};
   var online = window.rimblazeOnline = {RelayLink: RelayLink, link: null, relay: relayUrl(),
                                         carrier: query.get('carrier') === 'websocket' ? 'websocket' : null};
+  // relay: a WebSocket address, or HOST:PORT as the window's --relay takes it; empty: the page's choice.
   online.openLink = function(relay) {
+    if (/^[A-Za-z0-9.-]+:[0-9]+$/.test(relay || '')) relay = 'ws://' + relay + '/';
     if (online.link && online.link.state !== 'gone') online.link.close();
     online.link = RelayLink(relay || online.relay, function(l) { show(l); }, online.carrier);
     show(online.link);
