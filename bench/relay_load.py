@@ -5,7 +5,9 @@
 # receipt at p50/p99 through the relay, and the same between the same sockets sent directly (the bench's
 # own cost), the added forwarding delay being the difference; lost packets counted; and how long the relay
 # waited for its core while other programs ran on it (a shared machine's share of the delay).
+# --carrier websocket or channel: the same with the pages' carriers (asyncio sides; their own costs count in).
 #   relay_load.py [--pairs 100,200,300,400,500] [--seconds 5] [--relay-cpu N] [--workers 6] [--first-worker-cpu 2]
+#                 [--carrier udp|websocket|channel]
 import argparse
 import multiprocessing
 import os
@@ -96,18 +98,66 @@ def worker(port, count, direct, seconds, cpu, start_at, out):
         s.close()
 
 
-def run(port, pairs, direct, seconds, workers, first_cpu, probe=None):
+def async_worker(port, count, carrier, seconds, cpu, start_at, out):
+    """The same over WebSockets or data channels (asyncio; the sides' own costs are in the delays, as no
+    direct line between them stands in for the relay)."""
+    import asyncio
+    os.sched_setaffinity(0, {cpu})
+    maker = rs.ws_side if carrier == "websocket" else rs.channel_side
+
+    async def main():
+        sides = []
+        for _ in range(count):
+            a, b = await maker(port), await maker(port)
+            a.send(b"Cbench")
+            code = (await a.recv(10))[1:]
+            b.send(b"J" + code)
+            if await a.recv(10) != b"P\x00" or await b.recv(10) != b"P\x01":
+                raise RuntimeError("a pair did not meet")
+            sides += [a, b]
+        delays, counts = [], [0, 0]
+
+        def heard(data):
+            if len(data) == PACKET:
+                delays.append(time.monotonic_ns() - struct.unpack("<q", data[-8:])[0])
+                counts[1] += 1
+        padding = b"D" + b"\x00" * (PACKET - 9)
+
+        async def sender(side, phase):
+            await asyncio.sleep(phase)
+            due = time.monotonic()
+            while due < end:
+                side.send(padding + struct.pack("<q", time.monotonic_ns()))
+                counts[0] += 1
+                due += 1.0 / RATE
+                await asyncio.sleep(max(0.0, due - time.monotonic()))
+        for side in sides:
+            side.on_frame = heard
+        await asyncio.sleep(max(0.0, start_at - time.time()))
+        end = time.monotonic() + seconds
+        await asyncio.gather(*(sender(s, i / RATE / len(sides)) for i, s in enumerate(sides)))
+        await asyncio.sleep(0.3)
+        for side in sides:
+            await side.close()
+        return delays, counts[0], counts[1]
+    out.send(asyncio.run(main()))
+
+
+def run(port, pairs, direct, seconds, workers, first_cpu, probe=None, carrier="udp"):
     """The delays of one run; probe (if given) is called as the sides start sending and as they stop, and
     its two answers are returned too."""
     ctx = multiprocessing.get_context("fork")
     per = [pairs // workers + (1 if i < pairs % workers else 0) for i in range(workers)]
-    start_at = time.time() + 1.0 + pairs / 300.0
+    start_at = time.time() + 1.0 + pairs / (300.0 if carrier == "udp" else 10.0)
     jobs = []
     for i, count in enumerate(per):
         if count == 0:
             continue
         mine, theirs = ctx.Pipe(False)
-        p = ctx.Process(target=worker, args=(port, count, direct, seconds, first_cpu + i, start_at, theirs))
+        if carrier == "udp":
+            p = ctx.Process(target=worker, args=(port, count, direct, seconds, first_cpu + i, start_at, theirs))
+        else:
+            p = ctx.Process(target=async_worker, args=(port, count, carrier, seconds, first_cpu + i, start_at, theirs))
         p.start()
         jobs.append((p, mine))
     probes = []
@@ -161,6 +211,8 @@ def main():
     p.add_argument("--relay-cpu", type=int, default=-1, help="the relay's core (default: the quietest)")
     p.add_argument("--workers", type=int, default=6)
     p.add_argument("--first-worker-cpu", type=int, default=2)
+    p.add_argument("--carrier", choices=("udp", "websocket", "channel"), default="udp",
+                   help="what the sides reach the relay over (the pages' carriers: no direct line to compare)")
     args = p.parse_args()
     workers = set(range(args.first_worker_cpu, args.first_worker_cpu + args.workers))
     if args.relay_cpu < 0:
@@ -168,17 +220,20 @@ def main():
     print("the relay on core %d, the sides on cores %s" % (args.relay_cpu, sorted(workers)))
     print("pairs  packets/s  relay CPU  relay kept off its core  through the relay p50/p99/max ms  direct p50/p99 ms"
           "  added p50/p99 ms  lost")
-    limits = ["--no-webrtc", "--sides-per-address", "100000", "--rooms-per-address", "100000",
-              "--rooms", "100000", "--frames-per-second", "1000"]
+    limits = ["--no-webrtc"] if args.carrier != "channel" else ["--channels", "100000"]
+    limits += ["--sides-per-address", "100000", "--rooms-per-address", "100000", "--rooms", "100000",
+               "--frames-per-second", "1000"]
     for pairs in [int(n) for n in args.pairs.split(",")]:
         with rs.relay(*limits, cpu=args.relay_cpu) as (port, process):
             def probe():
                 return time.monotonic(), relay_cpu_seconds(process.pid), relay_waits(process.pid)
-            via = run(port, pairs, False, args.seconds, args.workers, args.first_worker_cpu, probe)
+            via = run(port, pairs, False, args.seconds, args.workers, args.first_worker_cpu, probe, args.carrier)
             (t0, cpu0, wait0), (t1, cpu1, wait1) = via["probes"]
             busy = (cpu1 - cpu0) / (t1 - t0)
             waited = (wait1 - wait0) / 1e6 / (t1 - t0)
-        direct = run(0, pairs, True, args.seconds, args.workers, args.first_worker_cpu)
+        nothing = {"p50": float("nan"), "p99": float("nan")}
+        direct = run(0, pairs, True, args.seconds, args.workers, args.first_worker_cpu) if args.carrier == "udp" \
+            else nothing
         print("%5d  %9d  %8.0f%%  %15.1f ms/s  %10.3f / %.3f / %.3f  %12.3f / %.3f  %10.3f / %.3f  %d of %d" %
               (pairs, pairs * 2 * RATE, busy * 100, waited, via["p50"], via["p99"], via["max"], direct["p50"],
                direct["p99"], via["p50"] - direct["p50"], via["p99"] - direct["p99"], via["lost"], via["sent"]),

@@ -81,6 +81,13 @@ class AsyncSide:
     def __init__(self):
         self.frames = asyncio.Queue()
         self.closers = []
+        self.on_frame = None  # set: each frame goes to it as it comes, not into frames (the load bench)
+
+    def came(self, data):
+        if self.on_frame:
+            self.on_frame(data)
+        else:
+            self.frames.put_nowait(data)
 
     async def recv(self, timeout=2.0):
         try:
@@ -104,7 +111,7 @@ async def ws_side(port):
         with contextlib.suppress(Exception):
             async for message in ws:
                 if isinstance(message, bytes):
-                    await side.frames.put(message)
+                    side.came(message)
     side.task = asyncio.ensure_future(pump())
     side.send = lambda frame: asyncio.ensure_future(ws.send(frame))
     return side
@@ -122,7 +129,7 @@ async def channel_side(port):
     channel = pc.createDataChannel("relay", ordered=False, maxRetransmits=0)
     opened = asyncio.Event()
     channel.on("open", opened.set)
-    channel.on("message", lambda data: side.frames.put_nowait(data) if isinstance(data, bytes) else None)
+    channel.on("message", lambda data: side.came(data) if isinstance(data, bytes) else None)
     await pc.setLocalDescription(await pc.createOffer())
     await ws.send(json.dumps({"type": "offer", "sdp": pc.localDescription.sdp}))
     answer = json.loads(await asyncio.wait_for(ws.recv(), 10))
