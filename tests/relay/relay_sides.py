@@ -105,6 +105,7 @@ async def ws_side(port):
     side = AsyncSide()
     ws = await websockets.connect("ws://127.0.0.1:%d/" % port, compression=None, max_size=None)
     side.ws = ws
+    side.texts = asyncio.Queue()  # the relay's text messages (its answers to offers)
     side.closers.append(ws.close)
 
     async def pump():
@@ -112,6 +113,8 @@ async def ws_side(port):
             async for message in ws:
                 if isinstance(message, bytes):
                     side.came(message)
+                else:
+                    side.texts.put_nowait(message)
     side.task = asyncio.ensure_future(pump())
     side.send = lambda frame: asyncio.ensure_future(ws.send(frame))
     return side

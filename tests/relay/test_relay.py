@@ -115,8 +115,11 @@ class RelayTest(unittest.TestCase):
             for _ in range(3000):  # a flood from one address
                 raw.send(b"Dflood")
             ws = await rs.ws_side(self.port)
-            await ws.ws.send("not an offer")
             await ws.ws.send('{"type": "offer", "sdp": "v=0 nonsense"}')
+            self.assertEqual(await asyncio.wait_for(ws.texts.get(), 5), '{"type": "refused"}')
+            for _ in range(50):  # offers again: not taken, nor answered
+                await ws.ws.send('{"type": "offer", "sdp": "v=0 nonsense"}')
+            await ws.ws.send("not an offer")
             for frame in garbage[:3] + [b"Dws stranger"]:
                 await ws.ws.send(frame)
             first.send(b"Dstill here")
@@ -126,6 +129,7 @@ class RelayTest(unittest.TestCase):
             # Nothing of the above reached the pair.
             self.assertIsNone(await first.recv(0.3))
             self.assertIsNone(await second.recv(0.3))
+            self.assertTrue(ws.texts.empty())  # the offers after the first went unanswered
             answers = []
             raw.settimeout(0.5)
             try:

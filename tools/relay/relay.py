@@ -85,12 +85,13 @@ class WsCarrier:
         if not self.rooms.admit(side):
             await ws.close(1013, "too many connections")
             return
-        channel = None
+        channel, offered = None, False
         try:
             async for message in ws:
                 if isinstance(message, bytes):
                     self.rooms.frame(side, message)
-                elif self.webrtc is not None and channel is None and len(message) < 20000:
+                elif self.webrtc is not None and not offered:  # one offer a connection, taken or not
+                    offered = True
                     side.seen = self.rooms.now
                     channel = await self.webrtc.answer(ws, side, message)
         except Exception:  # noqa: BLE001 (a connection that broke off, or nonsense in it: the side leaves)
