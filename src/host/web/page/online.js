@@ -226,7 +226,10 @@
       if (query.has('relay')) address.searchParams.set('relay', query.get('relay'));
       $('online-code').textContent = l.code;
       $('online-link').href = address.href;
-      $('online-room').hidden = false;
+      if ($('online-room').hidden) {
+        $('online-room').hidden = false;
+        showPanel();
+      }
     }
     $('online-host').disabled = $('online-join').disabled = l.state === 'waiting' || l.state === 'paired';
   };
@@ -237,10 +240,18 @@
     var canvas = document.getElementById('screen');
     if (canvas) canvas.focus();
   }
+  function showPanel() {
+    panel.hidden = false;
+    if (panel.scrollIntoView) panel.scrollIntoView({block: 'nearest'});  // beneath the picture on a narrow page
+  }
   open.addEventListener('click', function() {
-    panel.hidden = !panel.hidden;
+    if (panel.hidden) {
+      showPanel();
+    } else {
+      panel.hidden = true;
+      backToGame();
+    }
     open.blur();
-    if (panel.hidden) backToGame();
   });
   $('online-host').addEventListener('click', function() { line().create(online.buildId || 'rimblaze-web'); });
   function join(code) {
@@ -256,7 +267,7 @@
   });
   // ?join=CODE: the panel open and the room joined at once.
   if (query.has('join')) {
-    panel.hidden = false;
+    showPanel();
     $('online-code-in').value = query.get('join');
     join(query.get('join'));
   }
