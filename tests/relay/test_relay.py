@@ -161,6 +161,26 @@ class RelayTest(unittest.TestCase):
                 await side.close()
         self.run_async(check())
 
+    def test_one_address_with_many_ports_is_held_to_its_share(self):
+        # This relay was started with 64 sides and 32 rooms an address: 70 ports of one address each ask for
+        # a room; 32 get one, 32 are told why not, 6 are not taken as sides at all.
+        many = []
+        for _ in range(70):
+            s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            s.bind(("127.0.0.4", 0))
+            s.connect(("127.0.0.1", self.port))
+            s.settimeout(0.5)
+            s.send(b"Cb")
+            many.append(s)
+        answers = []
+        for s in many:
+            try:
+                answers.append(s.recv(100)[:1])
+            except socket.timeout:
+                answers.append(None)
+            s.close()
+        self.assertEqual((answers.count(b"R"), answers.count(b"E"), answers.count(None)), (32, 32, 6))
+
     def test_the_page_says_it_is_up(self):
         text = rs.page(self.port)
         self.assertIn("The RimBlaze relay is up", text)
