@@ -54,7 +54,7 @@ string(APPEND script "execute_process(COMMAND /usr/bin/python3 [[${RIMBLAZE_BROW
        "    ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=\${engine})\n"
        "  # A browser takes a few cores (PROCESSORS 3: fewer run at once on a busy machine); the live session\n"
        "  # measures its ticks against the wall clock: nothing else runs beside it.\n"
-       "  if(name STREQUAL live_session)\n    set_tests_properties(\"\${full}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\n"
+       "  if(\"\${name}\" STREQUAL live_session)\n    set_tests_properties(\"\${full}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\n"
        "  if(\"\${name}\" MATCHES online)\n    set_tests_properties(\"\${full}\" PROPERTIES LABELS \"browser;online\")\n  endif()\n"
        "endmacro()\n")
 foreach(check IN LISTS browser_checks)
