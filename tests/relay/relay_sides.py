@@ -32,6 +32,7 @@ def relay(*options, cpu=None):
     finally:
         process.terminate()
         process.wait(10)
+        process.stdout.close()
 
 
 def wait_page(port, timeout=10):

@@ -187,5 +187,34 @@ class RelayTest(unittest.TestCase):
         self.assertIn('id="rooms-open"', text)
 
 
+class IdleTest(unittest.TestCase):
+    """A relay that drops sides silent for 1.5 s (30 s in play): a UDP side that falls silent is dropped
+    and its peer told; a page's WebSocket whose data channel carries the frames is not silent."""
+
+    def test_silent_sides_go_and_a_channels_websocket_stays(self):
+        async def check():
+            channel, udp_side, _ = await meet(self.port, "channel", "udp")
+            await channel.recv()
+            await udp_side.recv()
+            quiet, other, _ = await meet(self.port, "udp", "udp")
+            await quiet.recv()
+            await other.recv()
+            for i in range(8):  # 4 s: the channel's WebSocket sends nothing itself
+                channel.send(b"K")
+                udp_side.send(b"K")
+                other.send(b"K")
+                await asyncio.sleep(0.5)
+            self.assertEqual(await other.recv(), b"G")  # the quiet one was dropped
+            channel.send(b"Dstill")
+            self.assertEqual(await udp_side.recv(), b"Dstill")
+            udp_side.send(b"Dyes")
+            self.assertEqual(await channel.recv(), b"Dyes")
+            for side in (channel, udp_side, quiet, other):
+                await side.close()
+        with rs.relay("--idle-seconds", "1.5") as (port, _):
+            self.port = port
+            asyncio.run(asyncio.wait_for(check(), 60))
+
+
 if __name__ == "__main__":
     unittest.main()

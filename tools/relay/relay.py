@@ -123,7 +123,7 @@ async def serve(args, ready=None):
     import websockets
     limits = rm.Limits(sides_per_address=args.sides_per_address, rooms_per_address=args.rooms_per_address,
                        rooms=args.rooms, frames_per_second=args.frames_per_second,
-                       failed_joins_per_minute=args.failed_joins_per_minute)
+                       failed_joins_per_minute=args.failed_joins_per_minute, idle_seconds=args.idle_seconds)
     rooms = rm.Rooms(limits)
     loop = asyncio.get_running_loop()
     rooms.tick(loop.time())
@@ -178,6 +178,7 @@ def parse(argv):
     p.add_argument("--channels", type=int, default=500, help="data channels open at once")
     p.add_argument("--frames-per-second", type=int, default=400, help="per side; more are dropped")
     p.add_argument("--failed-joins-per-minute", type=int, default=20, help="per address")
+    p.add_argument("--idle-seconds", type=float, default=rm.IDLE_SECONDS, help="a silent side is dropped after this")
     return p.parse_args(argv)
 
 

@@ -17,13 +17,14 @@ class Limits:
     """How much one address, one side and the whole relay may hold."""
 
     def __init__(self, sides_per_address=16, rooms_per_address=8, rooms=20000, frames_per_second=400,
-                 failed_joins_per_minute=20, waiting_room_seconds=1800.0):
+                 failed_joins_per_minute=20, waiting_room_seconds=1800.0, idle_seconds=IDLE_SECONDS):
         self.sides_per_address = sides_per_address  # carriers open at once from one address
         self.rooms_per_address = rooms_per_address  # rooms created and still open from one address
         self.rooms = rooms  # rooms open in the whole relay
         self.frames_per_second = frames_per_second  # frames one side may send in a second; more are dropped
         self.failed_joins_per_minute = failed_joins_per_minute  # joins to codes that do not exist, per address
         self.waiting_room_seconds = waiting_room_seconds  # a room nobody joined is closed after this
+        self.idle_seconds = idle_seconds  # a side not heard from for this long is dropped
 
 
 class Side:
@@ -183,7 +184,7 @@ class Rooms:
             self.failed_joins.clear()
         for side in list(self.sides):
             side.frames = 0
-            if now - side.seen > IDLE_SECONDS:
+            if now - side.seen > self.limits.idle_seconds:
                 self.leave(side)
                 if side.drop:
                     side.drop()
