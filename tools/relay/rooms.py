@@ -5,7 +5,7 @@
 #   'D' packet    -> 'D' packet to the peer          'K' keepalive       'G' (relay -> side) the peer is gone
 import secrets
 
-# The room code's letters: no 0/O, 1/I/L or U/V look-alikes; 10 of 30 letters carry 49 bits.
+# The room code's letters: no 0/O, 1/I/L or U/V look-alikes; 10 of these 29 carry 48 bits.
 CODE_ALPHABET = "23456789ABCDEFGHJKMNPQRSTWXYZ"
 CODE_LENGTH = 10
 MAX_BUILD_ID = 64
