@@ -5,6 +5,8 @@
 #   ./rimblaze.sh web build             install what is missing, build the browser version into build-web/site/
 #   ./rimblaze.sh web                   the same, then serve it at http://127.0.0.1:8000/
 #   ./rimblaze.sh browser-test-tools    install headless Chromium, WebKit's driver and Selenium for the browser checks
+#   ./rimblaze.sh relay [options]       install what is missing and run the relay for online games in the
+#                                       foreground (UDP and WebSocket on port 7717; --help for its options)
 #   ./rimblaze.sh windows [test]        install the mingw-w64 toolchain, Wine and NSIS, build rimblaze.exe, its
 #                                       installer and ZIP into build-windows/ (and run its checks under Wine)
 set -euo pipefail
@@ -19,6 +21,10 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-d
 # pictures), and the tools that check the menu entry, the metainfo and the manual page.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3 desktop-file-utils appstream
                man-db)
+# The relay for online games (tools/relay): Python's asyncio on uvloop, WebSockets, data channels through
+# aiortc; its checks are part of the test suite.
+RELAY_PACKAGES=(python3 python3-websockets python3-aiortc python3-uvloop)
+TEST_PACKAGES+=("${RELAY_PACKAGES[@]}")
 # The browser version: Debian's emscripten (its optimiser needs node-acorn), terser to shorten the script's
 # local names, python3 to serve the site ...
 WEB_PACKAGES=(emscripten node-acorn node-terser python3)
@@ -100,6 +106,10 @@ case "$cmd" in
   browser-test-tools)
     install_missing "${BROWSER_TEST_PACKAGES[@]}"
     ;;
+  relay)
+    install_missing "${RELAY_PACKAGES[@]}"
+    exec /usr/bin/python3 tools/relay/relay.py "$@"
+    ;;
   web)
     web_build
     [ "${1:-}" = build ] && exit 0
@@ -110,7 +120,7 @@ case "$cmd" in
     windows_build "$@"
     ;;
   *)
-    echo "usage: $0 play [options] | test | web [build] | browser-test-tools | windows [test]" >&2
+    echo "usage: $0 play [options] | test | web [build] | browser-test-tools | relay [options] | windows [test]" >&2
     exit 2
     ;;
 esac

@@ -39,7 +39,8 @@ target_link_options(rimblaze_web PRIVATE
   -O2 -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
+  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js"
+  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_online.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
   "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/dunk.scn@/game/dunk.scn")
 # No closure compiler in Debian fits this emscripten: the script's local names are shortened by terser.
@@ -49,12 +50,12 @@ add_custom_command(TARGET rimblaze_web POST_BUILD
           ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/rimblaze.js
   COMMENT "Shortening the local names of rimblaze.js")
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
-  LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
+  LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/library_online.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 
 # The page itself, written by hand (the toolchain's own page maker is not used); its scripts go to the site
 # without their comments and with their local names shortened, as rimblaze.js does.
 set(RIMBLAZE_PAGE_FILES)
-foreach(file index.html page.css page.js screen_fill.js storage.js touch.js app.js manifest.json)
+foreach(file index.html page.css page.js screen_fill.js storage.js touch.js online.js online.css app.js manifest.json)
   set(shorten)
   if(file MATCHES "[.]js$")
     set(shorten COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${RIMBLAZE_NODE}

@@ -27,6 +27,10 @@ set(browser_checks
   # mid-match, storage refused).
   "site_update|chromium|site_update.py|${CMAKE_SOURCE_DIR}|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/site_update"
   "page_storage|chromium|page_storage.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/page_storage"
+  # "Play online": two pages paired through a relay of the check's own, over the data channel and the
+  # WebSocket, and a page with a UDP side; in WebKit, a page with a UDP side.
+  "online_pair|chromium|online_pair.py|${RIMBLAZE_WEB_SITE}"
+  "webkit_online_pair|webkit|online_pair.py|${RIMBLAZE_WEB_SITE}"
   # The same fast replay, kept name, update, storage and messages in WebKit, the engine of Safari
   # (MiniBrowser on an Xvfb of its own).
   "webkit_fast_replay|webkit|fast_replay.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/webkit_fast_replay"
@@ -50,7 +54,8 @@ string(APPEND script "execute_process(COMMAND /usr/bin/python3 [[${RIMBLAZE_BROW
        "    ENVIRONMENT RIMBLAZE_BROWSER_ENGINE=\${engine})\n"
        "  # A browser takes a few cores (PROCESSORS 3: fewer run at once on a busy machine); the live session\n"
        "  # measures its ticks against the wall clock: nothing else runs beside it.\n"
-       "  if(name STREQUAL live_session)\n    set_tests_properties(\"\${full}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\n"
+       "  if(\"\${name}\" STREQUAL live_session)\n    set_tests_properties(\"\${full}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\n"
+       "  if(\"\${name}\" MATCHES online)\n    set_tests_properties(\"\${full}\" PROPERTIES LABELS \"browser;online\")\n  endif()\n"
        "endmacro()\n")
 foreach(check IN LISTS browser_checks)
   string(REPLACE "|" ";" fields "${check}")

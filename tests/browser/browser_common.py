@@ -177,10 +177,11 @@ def webkit(window):
 
 
 @contextlib.contextmanager
-def browser(profile=None, window="1280,1024", block_site_data=False):
+def browser(profile=None, window="1280,1024", block_site_data=False, arguments=()):
     """A headless Chromium, or WebKit (RIMBLAZE_BROWSER_ENGINE=webkit, which keeps its storage for the
     session); profile: a folder for Chromium to keep its storage in (a fresh one by default);
-    block_site_data: Chromium refuses every site its storage (cookies and site data blocked)."""
+    block_site_data: Chromium refuses every site its storage (cookies and site data blocked); arguments:
+    more of Chromium's switches."""
     if ENGINE == "webkit":
         with webkit(window) as driver:
             yield driver
@@ -194,7 +195,7 @@ def browser(profile=None, window="1280,1024", block_site_data=False):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
     for arg in ("--headless=new", "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + profile,
-                "--window-size=" + window, "--no-first-run", "--mute-audio"):
+                "--window-size=" + window, "--no-first-run", "--mute-audio") + tuple(arguments):
         options.add_argument(arg)
     if block_site_data:
         options.add_experimental_option("prefs", {"profile.default_content_setting_values.cookies": 2})
