@@ -139,6 +139,23 @@ void SetPlayers(CommandLine& cl, const std::string& value) {
   cl.players = value == "2" ? 2 : 1;
 }
 
+void SetOnline(CommandLine& cl, const std::string& value) {
+  if (value == "host")
+    cl.online = CommandLine::Online::Host;
+  else if (value == "join")
+    cl.online = CommandLine::Online::Join;
+  else
+    throw CommandLineError("--online takes host or join CODE, not \"" + Printable(value) + "\"");
+}
+
+std::uint32_t SmallNumberOf(const char* option, const std::string& value, std::uint32_t most) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, most, number))
+    throw CommandLineError(std::string(option) + " needs a number 0 to " + std::to_string(most) + ", not \"" +
+                           Printable(value) + "\"");
+  return static_cast<std::uint32_t>(number);
+}
+
 // Every option, in the order --help lists them (the player's first, then those for recording, replaying
 // and testing): getopt_long's table, the switch and the usage text are all made from this one. A help
 // text's further lines follow its "\n".
@@ -158,6 +175,13 @@ const CommandLineOption Options[] = {
      "2: a friend takes the computer's side (default 1); the first player\n"
      "runs with the arrows and shoots with Enter or the right Ctrl, the\n"
      "second runs with W A S D and shoots with the left Shift"},
+    {"online", "host|join CODE", 0, SetOnline,
+     "play a friend on another machine: host prints a room code, the\n"
+     "friend joins with it; you play the first player (host) or the\n"
+     "second (join); the game ends when either leaves"},
+    {"relay", "HOST:PORT", 0, [](CommandLine& cl, const std::string& v) { cl.relay = v; },
+     "the relay both sides meet at (default: the settings file's relay,\n"
+     "else localhost:7717)"},
     {"history", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.history = true; },
      "what the matches you played add up to, and quit"},
     {"help", nullptr, 'h', [](CommandLine& cl, const std::string&) { cl.help = true; }, "this text"},
@@ -177,6 +201,14 @@ const CommandLineOption Options[] = {
     {"wav", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.wavPath = v; },
      "render the speaker into FILE as 16-bit mono WAV, in game time", true},
     {"adapter", "vga|ega|none", 0, SetAdapter, "the graphics adapter to report (default vga)", true},
+    {"online-delay", "MS", 0, [](CommandLine& cl, const std::string& v) { cl.onlineDelay = SmallNumberOf("--online-delay", v, 300); },
+     "online: a fixed input delay instead of the measured one", true},
+    {"online-figures", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.onlineFigures = v; },
+     "online: write the delay, the stalls and the keys' lateness to FILE", true},
+    {"online-drop-key", "N", 0, [](CommandLine& cl, const std::string& v) { cl.onlineDropKey = SmallNumberOf("--online-drop-key", v, 1000000); },
+     "online, tests only: never play the friend's key number N", true},
+    {"online-build-id", "ID", 0, [](CommandLine& cl, const std::string& v) { cl.onlineBuildId = v; },
+     "online, tests only: tell the friend this build id", true},
 };
 // clang-format on
 constexpr int FirstOptionCode = 1000;  // getopt_long's value for Options[i] is FirstOptionCode + i
@@ -207,7 +239,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const int previous = optind == 0 ? 1 : optind;
     int longIndex = -1;
     const int opt = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
-    if (opt == -1) break;
+    if (opt == -1) {
+      // "--online join CODE": the room's code is the one word among the options.
+      if (cl.online == CommandLine::Online::Join && cl.onlineCode.empty() && optind < argc &&
+          argv[optind][0] != '-') {
+        cl.onlineCode = argv[optind++];
+        continue;
+      }
+      break;
+    }
     const std::string value = optarg != nullptr ? optarg : "";
     // "--script=" or "--trace ''" names no file at all: the option still needs its value.
     if (longIndex >= 0 && longOptions[static_cast<std::size_t>(longIndex)].has_arg == required_argument &&
@@ -237,8 +277,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       throw CommandLineError("unknown option " + Printable(name));
     }
   }
+  // "--online join CODE": the room's code follows.
+  if (cl.online == CommandLine::Online::Join && cl.onlineCode.empty())
+    throw CommandLineError("--online join needs the room's CODE");
   if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
-  if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
+  if (cl.online != CommandLine::Online::Off && !cl.scriptPath.empty() && !cl.headless)
+    throw CommandLineError("--online plays a script only with --headless");
+  if (cl.online != CommandLine::Online::Off && cl.players == 1) cl.players = 2;
+  if (cl.headless && !cl.recordPath.empty() && cl.online == CommandLine::Online::Off) throw CommandLineError("--record needs the window (drop --headless)");
   if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version && !cl.history)
     throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
   return cl;

@@ -13,6 +13,9 @@
 #include "machine/printable.h"
 #include "machine/runtime.h"
 #include "program/command_line.h"
+#ifdef RIMBLAZE_ONLINE
+#include "program/online_start.h"
+#endif
 #include "program/session.h"
 #include "state/history_observer.h"
 #include "state/match_history.h"
@@ -92,10 +95,26 @@ int RunProgramInOrder(int argc, const char* const* argv) {
     return 0;
   }
   if (cl.history) return PrintHistory(HistoryFilePath());
+  if (cl.online != CommandLine::Online::Off) {
+#ifdef RIMBLAZE_ONLINE
+    std::vector<std::string> complaints;
+    const WindowSettings file = ReadSettingsFile(SettingsPath(), complaints, nullptr);
+    return RunOnlineSession(cl, file.relay);
+#else
+    std::fputs("rimblaze: this build has no online game\n", stderr);
+    return 2;
+#endif
+  }
   SessionPlace place;
   place.settingsPath = SettingsPath();
   std::unique_ptr<Host> host = PrepareSession(cl, place, MakeNativeHost);
   if (!host) return 2;
+#ifdef RIMBLAZE_ONLINE
+  // A record of an online game replays with the names it kept.
+  std::string scriptText;
+  if (!cl.scriptPath.empty()) UsageStep([&] { scriptText = ReadScript(cl.scriptPath); });
+  const OnlineReplay replay(scriptText);
+#endif
   return RunOnHost(std::move(host), cl);
 }
 }  // namespace
