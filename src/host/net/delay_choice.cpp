@@ -13,9 +13,10 @@ std::optional<std::uint32_t> ChooseDelay(std::vector<double> roundTripsMs, doubl
   const double high = roundTripsMs[(roundTripsMs.size() * 9) / 10];
   if (median > LongestRoundTripMs) return std::nullopt;
   // One way, the spread of the round trips, a packet's gap, and for loss the packets after a lost one
-  // that repeat its keys (with 5 % lost, three in a row go missing once in 8000).
-  const double lostInARow = loss <= 0.0 ? 0.0 : loss < 0.01 ? 1.0 : loss < 0.03 ? 2.0 : 3.0;
-  const double d = median / 2.0 + (high - median) + 8.0 + SendEveryMs * (1.0 + lostInARow) + median * loss * 2.0;
+  // that repeat its keys (with 5 % lost, seven in a row go missing once in 10^9 packets).
+  // A short measurement sees few losses: any loss at all is taken as a few in a hundred.
+  const double lostInARow = loss <= 0.0 ? 0.0 : loss < 0.1 ? 6.0 : 8.0;
+  const double d = median / 2.0 + (high - median) + 10.0 + SendEveryMs * (1.0 + lostInARow);
   const auto ms = static_cast<std::uint32_t>(std::ceil(d / 5.0) * 5.0);
   return std::clamp<std::uint32_t>(ms, 20, 300);
 }

@@ -54,6 +54,11 @@ void Lockstep::LocalStep(std::uint32_t nowMs) {
   localToldAny_ = true;
 }
 
+void Lockstep::LocalWait(std::uint32_t untilMs) {
+  if (!localToldAny_) return;
+  localWatermark_ = std::max(localWatermark_, untilMs + delayMs_ - 1);
+}
+
 void Lockstep::TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
   if (!Covered(nowMs)) return;
   // The host's keys (side 0) first at each millisecond, then the joiner's, on both sides alike.

@@ -16,13 +16,18 @@ namespace net {
 class Lockstep {
  public:
   // side: 0 the host, 1 the joiner; delayMs: the input delay D both sides agreed.
-  Lockstep(std::uint8_t side, std::uint32_t delayMs) : side_(side), delayMs_(delayMs) {}
+  // No key can be stamped before D, so both sides' keys are complete up to D - 1 from the start.
+  Lockstep(std::uint8_t side, std::uint32_t delayMs)
+      : side_(side), delayMs_(delayMs), localWatermark_(delayMs > 0 ? delayMs - 1 : 0), peerWatermark_(localWatermark_) {}
 
   // A local key that arrived at game time nowMs: played at nowMs + D (never at or before a watermark
   // already told). Press, release and character events only.
   void AddLocal(const ScriptEvent& event, std::uint32_t nowMs);
   // The local keys are complete up to nowMs + D: called at each step, after its keys.
   void LocalStep(std::uint32_t nowMs);
+  // The game waits from now to untilMs: every local key that arrives meanwhile is stamped at untilMs + D
+  // or later, so the keys are complete up to just before that already.
+  void LocalWait(std::uint32_t untilMs);
   // True when both sides' keys are known up to nowMs, so the step may go on.
   bool Covered(std::uint32_t nowMs) const { return peerWatermark_ >= nowMs && localWatermark_ >= nowMs; }
   // Both sides' keys due by nowMs not handed over yet, merged (by game ms, the host's before the joiner's);
@@ -59,7 +64,7 @@ class Lockstep {
   std::uint32_t delayMs_;
   std::vector<WireKey> localKeys_, peerKeys_;
   std::uint32_t localWatermark_ = 0, peerWatermark_ = 0;
-  bool localToldAny_ = false;
+  bool localToldAny_ = true;  // the watermark D - 1 holds from the start
   std::uint32_t peerAck_ = 0;     // how many local keys the other side holds
   std::uint32_t peerGameMs_ = 0;  // its clock in its latest packet
   std::size_t localFed_ = 0, peerFed_ = 0;

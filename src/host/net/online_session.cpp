@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace net {
 namespace {
 
 constexpr int RelayAnswerMs = 5000;      // the relay answers a room's making or joining within this
-constexpr int HelloEveryMs = 20;         // the hellos' rhythm while the terms are agreed
-constexpr int MeasureRoundTrips = 15;    // round trips measured before D is chosen
+constexpr int HelloEveryMs = 10;         // the hellos' rhythm while the terms are agreed
+constexpr int MeasureRoundTrips = 60;    // round trips measured before D is chosen
 constexpr int MeasureLongestMs = 1500;   // or as many as came in this long
 constexpr int AgreeLongestMs = 15000;    // the other side says nothing this long: it is gone
 constexpr std::uint16_t StartInMs = 300; // the game starts this long after the terms are told
@@ -37,7 +38,7 @@ std::uint32_t NowMs32() { return static_cast<std::uint32_t>(MonotonicMs()); }
 
 OnlineSession::OnlineSession(const OnlineOptions& options) { Agree(options); }
 
-void OnlineSession::SendPacket(Packet packet) {
+std::uint32_t OnlineSession::SendPacket(Packet packet) {
   packet.side = agreed_.side;
   packet.session = agreed_.session;
   packet.seq = ++seq_;
@@ -49,6 +50,7 @@ void OnlineSession::SendPacket(Packet packet) {
   const std::vector<std::uint8_t> bytes = WritePacket(packet);
   link_.Send('D', bytes.data(), bytes.size());
   lastSendUs_ = MonotonicUs();
+  return packet.sentMs;
 }
 
 void OnlineSession::Agree(const OnlineOptions& options) {
@@ -100,7 +102,9 @@ void OnlineSession::Agree(const OnlineOptions& options) {
     agreed_.names[1] = options.name;
   }
   std::vector<double> roundTrips;
+  std::map<std::uint32_t, std::uint16_t> sentByThen;  // the host's hellos sent up to each one's stamp
   std::uint16_t hellosSent = 0, hellosSeen = 0, peerSawOurs = 0;
+  std::uint16_t sentAnswered = 0;  // the host's hellos sent up to the one the latest answer echoes
   std::uint16_t delay = 0;
   std::int64_t startUs = 0;
   const std::int64_t beganMs = MonotonicMs();
@@ -116,7 +120,7 @@ void OnlineSession::Agree(const OnlineOptions& options) {
       lastHelloMs = now;
       if (delay == 0 && (roundTrips.size() >= MeasureRoundTrips ||
                          (now - beganMs >= MeasureLongestMs && !roundTrips.empty()))) {
-        const double loss = hellosSent == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(peerSawOurs) / hellosSent);
+        const double loss = sentAnswered == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(peerSawOurs) / sentAnswered);
         const std::optional<std::uint32_t> d = options.delayMs ? options.delayMs : ChooseDelay(roundTrips, loss);
         std::sort(roundTrips.begin(), roundTrips.end());
         agreed_.roundTripMs = roundTrips[roundTrips.size() / 2];
@@ -141,7 +145,7 @@ void OnlineSession::Agree(const OnlineOptions& options) {
         p.hello.startInMs = static_cast<std::uint16_t>(std::max<std::int64_t>(0, (startUs - MonotonicUs()) / 1000));
       }
       ++hellosSent;
-      SendPacket(p);
+      sentByThen[SendPacket(p)] = hellosSent;
     }
     link_.KeepAlive();
     const int wait = host ? 5 : haveTerms ? static_cast<int>(std::clamp<std::int64_t>((startUs - MonotonicUs()) / 1000, 0, 50)) : 50;
@@ -178,7 +182,11 @@ void OnlineSession::Agree(const OnlineOptions& options) {
                         options.build + "): both need the same version of RimBlaze to play online");
     if (host) {
       agreed_.names[1] = p->hello.name;
-      peerSawOurs = p->hello.helloSeen;
+      // The loss: of the hellos sent up to the one this answer echoes, how many the joiner had seen.
+      if (const auto it = sentByThen.find(p->echoMs); it != sentByThen.end()) {
+        peerSawOurs = p->hello.helloSeen;
+        sentAnswered = it->second;
+      }
     } else {
       agreed_.names[0] = p->hello.name;
       agreed_.seed = p->hello.seed;

@@ -76,7 +76,8 @@ class OnlineSession {
 
  private:
   void Agree(const OnlineOptions& options);
-  void SendPacket(Packet packet);
+  // Sends the packet with this side's header filled in; its sentMs.
+  std::uint32_t SendPacket(Packet packet);
   void Take(const Frame& frame, std::uint32_t gameMs);
 
   RelayLink link_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "host/net/delay_choice.h"
@@ -40,6 +41,9 @@ void OnlineStep::Advance(std::uint32_t nowMs, std::uint32_t untilMs) {
     shiftUs_ += 1000;
     lastShiftUs_ = now;
   }
+  // The keys of the wait are stamped after it: the other side may play on to there at once.
+  session_->Keys().LocalWait(untilMs);
+  session_->Pump(0, nowMs, untilMs > nowMs + 1);
   for (;;) {
     const std::int64_t left = DueUs(untilMs) - MonotonicUs();
     if (left <= 0) break;
@@ -92,6 +96,7 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
   if (waited > 1000) {
     // A real wait: the pace moves on from here, not racing to make it up.
     stalledUs_ += waited;
+    if (std::getenv("RIMBLAZE_ONLINE_DEBUG")) std::fprintf(stderr, "stall %u %lld us peerW=%u\n", nowMs, static_cast<long long>(waited), keys.PeerWatermark());
     ++stalls_;
     shiftUs_ += waited;
   }
