@@ -229,9 +229,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   longOptions.push_back({nullptr, 0, nullptr, 0});
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
+  // "--online join CODE": the room's code, the one word among the options, is taken out first.
   std::vector<char*> args;
   args.reserve(static_cast<std::size_t>(argc) + 1);
-  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  for (int i = 0; i < argc; ++i) {
+    const std::string word = argv[i];
+    const bool joins = (word == "join" && i > 0 && std::string(argv[i - 1]) == "--online") || word == "--online=join";
+    args.push_back(const_cast<char*>(argv[i]));
+    if (joins && i + 1 < argc && argv[i + 1][0] != '-' && cl.onlineCode.empty()) cl.onlineCode = argv[++i];
+  }
+  argc = static_cast<int>(args.size());
   args.push_back(nullptr);
   optind = 0;  // a fresh scan on every call (the tests parse many command lines)
   opterr = 0;  // the messages are the game's own
@@ -239,15 +246,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const int previous = optind == 0 ? 1 : optind;
     int longIndex = -1;
     const int opt = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
-    if (opt == -1) {
-      // "--online join CODE": the room's code is the one word among the options.
-      if (cl.online == CommandLine::Online::Join && cl.onlineCode.empty() && optind < argc &&
-          argv[optind][0] != '-') {
-        cl.onlineCode = argv[optind++];
-        continue;
-      }
-      break;
-    }
+    if (opt == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     // "--script=" or "--trace ''" names no file at all: the option still needs its value.
     if (longIndex >= 0 && longOptions[static_cast<std::size_t>(longIndex)].has_arg == required_argument &&
@@ -265,10 +264,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       chosen->set(cl, value);
     } else if (opt == ':') {
       // The option as it was written, without any "=value" part.
-      std::string name = argv[previous];
+      std::string name = args[static_cast<std::size_t>(previous)];
       throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
     } else {
-      std::string name = argv[previous];
+      std::string name = args[static_cast<std::size_t>(previous)];
       // A prefix of several options ("--sc") is named with its choices.
       const std::string choices = PrefixChoices(name, longOptions.data());
       if (!choices.empty())
@@ -280,7 +279,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   // "--online join CODE": the room's code follows.
   if (cl.online == CommandLine::Online::Join && cl.onlineCode.empty())
     throw CommandLineError("--online join needs the room's CODE");
-  if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
+  if (optind < argc) throw CommandLineError("unknown option " + Printable(args[static_cast<std::size_t>(optind)]));
   if (cl.online != CommandLine::Online::Off && !cl.scriptPath.empty() && !cl.headless)
     throw CommandLineError("--online plays a script only with --headless");
   if (cl.online != CommandLine::Online::Off && cl.players == 1) cl.players = 2;

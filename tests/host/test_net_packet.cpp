@@ -55,6 +55,19 @@ Packet AHello() {
 
 std::vector<std::uint8_t> Bytes(const Packet& p) { return WritePacket(p); }
 
+// A packet's bytes without its check sum, and bytes sealed with a right one: a spoiled field then reaches
+// the reader's own checks.
+std::vector<std::uint8_t> Body(const Packet& p) {
+  std::vector<std::uint8_t> b = WritePacket(p);
+  b.resize(b.size() - 4);
+  return b;
+}
+std::vector<std::uint8_t> Seal(std::vector<std::uint8_t> b) {
+  const std::uint32_t crc = net::PacketCheckSum(b);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  return b;
+}
+
 }  // namespace
 
 TEST(NetPacket, WhatIsWrittenReadsBackTheSame) {
@@ -95,27 +108,33 @@ TEST(NetPacket, HostilePacketsAreRefused) {
   };
   const auto cut = [](std::size_t less) {
     return [less] {
-      std::vector<std::uint8_t> b = WritePacket(APlay());
+      std::vector<std::uint8_t> b = Body(APlay());
       b.resize(b.size() - less);
-      return b;
+      return Seal(b);
     };
   };
   const auto set = [](std::size_t at, std::uint8_t value) {
     return [at, value] {
-      std::vector<std::uint8_t> b = WritePacket(APlay());
+      std::vector<std::uint8_t> b = Body(APlay());
       b[at] = value;
-      return b;
+      return Seal(b);
     };
   };
   const std::vector<Case> cases = {
       {"empty", [] { return std::vector<std::uint8_t>{}; }},
       {"one byte short", cut(1)},
-      {"only the header", cut(WritePacket(APlay()).size() - 25)},
+      {"only the header", cut(Body(APlay()).size() - 25)},
       {"a byte too many", [] {
-         std::vector<std::uint8_t> b = WritePacket(APlay());
+         std::vector<std::uint8_t> b = Body(APlay());
          b.push_back(0);
+         return Seal(b);
+       }},
+      {"one bit flipped on the way", [] {
+         std::vector<std::uint8_t> b = WritePacket(APlay());
+         b[30] ^= 4;
          return b;
        }},
+      {"no check sum", [] { return Body(APlay()); }},
       {"longer than a frame", [] { return std::vector<std::uint8_t>(net::MaxPacketBytes + 1, 0x52); }},
       {"another magic", set(0, 'X')},
       {"another version", set(2, 9)},
@@ -132,10 +151,9 @@ TEST(NetPacket, HostilePacketsAreRefused) {
       {"a character with a key code", spoiled([](Packet& p) { p.play.keys[1].code = 5; })},
       {"checks out of order", spoiled([](Packet& p) { std::swap(p.play.checks[0], p.play.checks[1]); })},
       {"key count beyond the bound", [] {
-         Packet p = APlay();
-         std::vector<std::uint8_t> b = WritePacket(p);
+         std::vector<std::uint8_t> b = Body(APlay());
          b[25 + 16] = static_cast<std::uint8_t>(net::MaxKeysPerPacket + 1);
-         return b;
+         return Seal(b);
        }},
       {"a first key index that wraps", spoiled([](Packet& p) { p.play.firstKey = 0xFFFFFFFF; })},
   };
@@ -153,7 +171,9 @@ TEST(NetPacket, AHelloWithABadTextIsRefused) {
   p.hello.adapter = 3;
   EXPECT_FALSE(ReadPacket(WritePacket(p)).has_value());
   // A text's count that runs past the end.
-  std::vector<std::uint8_t> b = WritePacket(AHello());
+  std::vector<std::uint8_t> b = Body(AHello());
   b[25 + 11] = 60;
-  EXPECT_FALSE(ReadPacket(b).has_value());
+  EXPECT_FALSE(ReadPacket(Seal(b)).has_value());
+  // The same bytes sealed right read well: the cases above fail for their field alone.
+  EXPECT_TRUE(ReadPacket(Seal(Body(AHello()))).has_value());
 }

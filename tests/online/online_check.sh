@@ -73,13 +73,13 @@ pair() {
   done
   [ -n "$code" ] || fail "the host printed no room code: $(cat "$pair/host/err")"
   side "$pair/join" "join $code" "${join_args[@]}"
-  if [ "${KILL_JOINER_AFTER_TICKS:-}" != "" ]; then
-    for _ in $(seq 600); do
-      [ "$(grep -c '^tick' "$pair/join/trace" 2>/dev/null)" -ge "$KILL_JOINER_AFTER_TICKS" ] && break
-      sleep 0.1
-    done
-    pkill -KILL -P "${pids[-1]}" 2>/dev/null
-    killed_at=$(date +%s.%N)
+  if [ "${KILL_JOINER_AFTER_S:-}" != "" ]; then
+    # The trace is written whole only at its end: the joiner is killed at a moment of the wall clock
+    # when the match is on (it starts about 16 s in), not at a tick.
+    sleep "$KILL_JOINER_AFTER_S"
+    pkill -KILL -P "${pids[-1]}" || fail "no joiner to kill"
+    killed_at=$(date +%s)
+    echo "the joiner killed ${KILL_JOINER_AFTER_S} s after it joined"
   fi
   for _ in $(seq 4000); do
     [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] && break
@@ -114,7 +114,7 @@ same_game() {
 
 case "$check" in
   whole_match)
-    pair "$root" -- -- --
+    pair "$root" -- --
     same_game "$root"
     ;;
   lossy_100 | lossy_200)
@@ -134,10 +134,10 @@ case "$check" in
     echo "stalls: host $(figure "$root/host" stalled_us) us, join $(figure "$root/join" stalled_us) us"
     ;;
   desync)
-    # The joiner never plays the host's fourth key (a Down on the options): the games go apart.
-    pair "$root" -- -- -- --online-drop-key 3
+    # The joiner never plays the host's third key (the first Enter on the options): the games go apart.
+    pair "$root" -- -- --online-drop-key 2
     for s in host join; do
-      [ "$(cat "$root/$s/rc")" = 3 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 3: $(cat "$root/$s/err")"
+      [ "$(cat "$root/$s/rc")" = 6 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 6: $(cat "$root/$s/err")"
       line=$(grep 'went apart' "$root/$s/err") || fail "the $s did not say the games went apart: $(cat "$root/$s/err")"
       [ "$(grep -c . "$root/$s/err")" = 1 ] || fail "the $s said more than one line: $(cat "$root/$s/err")"
       apart=$(echo "$line" | sed 's/.*game ms \([0-9]*\) (found at \([0-9]*\)).*/\1/')
@@ -148,13 +148,12 @@ case "$check" in
     done
     ;;
   killed)
-    start=$(date +%s.%N)
-    KILL_JOINER_AFTER_TICKS=3 pair "$root" -- -- --
+    start=$(date +%s)
+    KILL_JOINER_AFTER_S=20 pair "$root" -- --
     [ "$(cat "$root/host/rc")" = 0 ] || fail "the host ended with $(cat "$root/host/rc")"
     grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left"
     tail -1 "$root/host/record" | grep -q ' quit$' || fail "the host's record does not end as for a closed window"
-    ended=$(stat -c %Y.%y "$root/host/rc" | cut -d. -f1)
-    took=$(python3 -c "import sys; print(int(float(sys.argv[1]) - float(sys.argv[2])))" "$ended" "${killed_at:-$start}")
+    took=$(($(date -r "$root/host/rc" +%s) - ${killed_at:-$start}))
     [ "$took" -le 15 ] || fail "the host took $took s to end after its friend was killed"
     echo "the host ended ${took} s after the joiner was killed, saying: $(cat "$root/host/err")"
     ;;
@@ -167,7 +166,7 @@ case "$check" in
     echo "refused: host $(figure "$root/host" refused), join $(figure "$root/join" refused)"
     ;;
   builds_differ)
-    pair "$root" -- -- -- --online-build-id RimBlaze-0.0-other
+    pair "$root" -- -- --online-build-id RimBlaze-0.0-other
     for s in host join; do
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'another build' "$root/$s/err" || fail "the $s did not say the builds differ: $(cat "$root/$s/err")"

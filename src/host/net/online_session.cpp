@@ -18,6 +18,7 @@ constexpr int MeasureRoundTrips = 60;    // round trips measured before D is cho
 constexpr int MeasureLongestMs = 1500;   // or as many as came in this long
 constexpr int AgreeLongestMs = 15000;    // the other side says nothing this long: it is gone
 constexpr std::uint16_t StartInMs = 300; // the game starts this long after the terms are told
+constexpr std::uint32_t MostSeqAhead = 100000;  // a packet this far ahead of the last is no real one
 constexpr std::int64_t SilentEndUs = 10'000'000;  // a side unheard for 10 s has left
 
 std::uint32_t DrawNonZero() {
@@ -177,9 +178,17 @@ void OnlineSession::Agree(const OnlineOptions& options) {
     }
     if (p->type != PacketType::Hello) continue;
     ++hellosSeen;
-    if (p->hello.build != options.build)
+    if (p->hello.build != options.build) {
+      // The joiner's answer names its build too, so that the host can say the same.
+      if (!host) {
+        Packet answer = PacketOf(PacketType::Hello);
+        answer.hello.build = options.build;
+        answer.hello.name = options.name;
+        for (int i = 0; i < 3; ++i) SendPacket(answer);
+      }
       throw OnlineError("the other player's game is another build (" + p->hello.build + ", this one " +
                         options.build + "): both need the same version of RimBlaze to play online");
+    }
     if (host) {
       agreed_.names[1] = p->hello.name;
       // The loss: of the hellos sent up to the one this answer echoes, how many the joiner had seen.
@@ -245,7 +254,8 @@ void OnlineSession::Take(const Frame& frame, std::uint32_t gameMs) {
   if (frame.kind != 'D') return;
   const std::optional<Packet> p = ReadPacket(frame.payload);
   // Another session's, this side's own, or one older than the latest taken: dropped.
-  if (!p || p->session != agreed_.session || p->side == agreed_.side || p->seq <= peerSeq_) {
+  if (!p || p->session != agreed_.session || p->side == agreed_.side || p->seq <= peerSeq_ ||
+      p->seq - peerSeq_ > MostSeqAhead) {
     ++refused_;
     return;
   }

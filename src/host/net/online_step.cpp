@@ -17,7 +17,7 @@ namespace {
 constexpr std::int64_t WaitNoticeUs = 200'000;  // a wait this long is shown to the player
 constexpr std::int64_t SlowEveryUs = 50'000;     // the side ahead holds back 1 ms this often at most
 constexpr double AheadMs = 2.0;                  // ahead by more than this, it slows down
-constexpr int ApartExit = 3;
+constexpr int ApartExit = 6;  // beside the run-time stops (2, 3, 5 ...) and the adapter (4)
 
 const char* HoldWhy(HoldReason r) {
   switch (r) {

@@ -41,7 +41,7 @@ class OnlineStep {
   // Sleeps (real time) until game time untilMs is due on the agreed clock, keeping the packets flowing.
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs);
   // The step at nowMs: local keys that arrived since the last step in, both sides' keys due by nowMs out
-  // (in the merged order). Ends the program (ProgramHalt) when the games went apart (code 3) and asks it to
+  // (in the merged order). Ends the program (ProgramHalt) when the games went apart (code 6) and asks it to
   // quit when the friend left.
   void Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local, std::vector<ScriptEvent>& merged);
   // True once the friend left and the game should end as for a closed window.

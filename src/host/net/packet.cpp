@@ -75,6 +75,16 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// The packet's check sum (CRC-32), over every byte before it: a packet damaged on the way is dropped.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 void WriteKey(Writer& w, const WireKey& k) {
   w.U32(k.ms);
   w.U8(static_cast<std::uint8_t>(k.kind));
@@ -172,11 +182,20 @@ std::vector<std::uint8_t> WritePacket(const Packet& packet) {
       w.U32(p.checks[i].hash);
     }
   }
-  return w.Take();
+  std::vector<std::uint8_t> bytes = w.Take();
+  const std::uint32_t crc = Crc32(bytes);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  return bytes;
 }
 
-std::optional<Packet> ReadPacket(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > MaxPacketBytes) return std::nullopt;
+std::uint32_t PacketCheckSum(std::span<const std::uint8_t> bytes) { return Crc32(bytes); }
+
+std::optional<Packet> ReadPacket(std::span<const std::uint8_t> whole) {
+  if (whole.size() > MaxPacketBytes || whole.size() < 4) return std::nullopt;
+  const std::span<const std::uint8_t> bytes = whole.first(whole.size() - 4);
+  std::uint32_t crc = 0;
+  for (int i = 3; i >= 0; --i) crc = (crc << 8) | whole[bytes.size() + static_cast<std::size_t>(i)];
+  if (crc != Crc32(bytes)) return std::nullopt;
   Reader r(bytes);
   Packet p;
   std::uint8_t m0 = 0, m1 = 0, version = 0, type = 0, hold = 0;

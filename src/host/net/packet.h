@@ -86,10 +86,13 @@ struct Packet {
 };
 
 // The packet's bytes, at most MaxPacketBytes (keys beyond MaxKeysPerPacket and checks beyond
-// MaxChecksPerPacket are not written: the caller keeps within them).
+// MaxChecksPerPacket are not written: the caller keeps within them), a CRC-32 of them at the end.
 std::vector<std::uint8_t> WritePacket(const Packet& packet);
 // The packet read from bytes, or nullopt for anything short, long, of a wrong version or type, with a
-// field out of its range, keys out of order or past the watermark, or bytes left over.
+// field out of its range, keys out of order or past the watermark, bytes left over, or a check sum that
+// does not match.
 std::optional<Packet> ReadPacket(std::span<const std::uint8_t> bytes);
+// The CRC-32 a packet ends with, of the bytes before it.
+std::uint32_t PacketCheckSum(std::span<const std::uint8_t> bytes);
 
 }  // namespace net
