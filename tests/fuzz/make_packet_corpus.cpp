@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   bye.type = net::PacketType::Bye;
   bye.session = 77;
   for (const auto& [name, packet] : {std::pair{"hello", hello}, std::pair{"play", play}, std::pair{"bye", bye}}) {
-    const std::vector<std::uint8_t> bytes = net::WritePacket(packet);
+    // Without the check sum: the fuzz target seals each input itself (and reads it unsealed too).
+    std::vector<std::uint8_t> bytes = net::WritePacket(packet);
+    bytes.resize(bytes.size() - 4);
     std::FILE* f = std::fopen((std::string(argv[1]) + "/" + name).c_str(), "wb");
     if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) return 1;
   }
