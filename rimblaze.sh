@@ -26,10 +26,11 @@ WEB_PACKAGES=(emscripten node-acorn node-terser python3)
 BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver xvfb)
 
 # The Windows build, cross-compiled with mingw-w64 (the POSIX threads flavour, for std::thread), zlib for it,
-# Wine to run the build's tools and the checks, NSIS for the installer; SDL2 and libpng come from their
-# Debian source packages (apt-get source, which dpkg-dev unpacks), built once into build-windows/deps.
+# Wine to run the build's tools and the checks, NSIS for the installer, a virtual display and xdotool for the
+# window's check, Python for its reading of the Start-menu link; SDL2 and libpng come from their Debian source
+# packages (apt-get source, which dpkg-dev unpacks), built once into build-windows/deps.
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis dpkg-dev
-                  hershey-fonts-data console-setup-linux unzip binutils)
+                  hershey-fonts-data console-setup-linux unzip binutils xvfb xdotool python3)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()

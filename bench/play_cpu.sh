@@ -5,30 +5,36 @@
 # and at --scale 1. Figures are shares of one core from /proc/PID/stat.
 #   bench/play_cpu.sh BUILD_DIR [extra game options...]
 # Needs xvfb-run and xdotool. SDL_AUDIODRIVER=dummy unless set; SDL_RENDER_DRIVER passes through
-# (SDL_RENDER_DRIVER=software measures SDL's own software renderer).
+# (SDL_RENDER_DRIVER=software measures SDL's own software renderer). Ends everything it starts, also when
+# the game crashes under it (bench/ends.sh), and says so.
 set -u
 build=$(cd "${1:-build}" && pwd)
 shift || true
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/court.scn" "$build/dunk.scn" "$work/" || exit 1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/ends.sh
+. "$here/ends.sh"
+bench_need xvfb-run xdotool
+bench_scratch "$build" || exit 1
 cat > "$work/measure.sh" <<'MEASURE'
 #!/bin/bash
 # Inside the virtual display: one run of the game, both figures printed on one line.
 cd "$(dirname "$0")"
+bench_inner=1
+# shellcheck source=/dev/null
+. ./ends.sh
 label=$1
 shift
 printf 'AL' > player
 export XDG_CONFIG_HOME=$PWD/config   # no settings file of the user's shapes the window
 "$@" >/dev/null 2>&1 &
 game=$!
+bench_started $game
 ticks() { awk '{print $14 + $15}' /proc/$game/stat; }
 share() { awk -v d=$(($2 - $1)) -v hz="$(getconf CLK_TCK)" -v s="$3" 'BEGIN { printf "%.1f", 100 * d / hz / s }'; }
 win=$(timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 sleep 8   # past the splash and the growing title: the game now waits on "Play to"
+bench_running $game "$label: the game" || exit 1
 t1=$(ticks); sleep 10; t2=$(ticks)
 waiting=$(share "$t1" "$t2" 10)
 # The options as they are, the name kept, then the tip-off.
@@ -43,7 +49,7 @@ for i in $(seq 0 19); do
 done
 t2=$(ticks)
 playing=$(share "$t1" "$t2" 10)
-grep -q . /proc/$game/stat 2>/dev/null || { echo "$label: the game ended early"; exit 1; }
+bench_running $game "$label: the game" || exit 1
 kill -TERM $game
 wait $game
 printf '%-28s waiting %5s%%   match %5s%% of one core\n' "$label" "$waiting" "$playing"

@@ -4,24 +4,33 @@
 # Ctrl, Esc, "y": every screen in turn, matches left and started again, never "n"), and the resident set
 # read from /proc every 10 s. Reports the RSS after the first minute and how far it strays after it.
 #   bench/rss_key_storm.sh BUILD_DIR [MINUTES]   (default 10; needs xvfb-run and xdotool)
+# Ends everything it starts (the game and the storm), also when the game crashes under it
+# (bench/ends.sh), and says so; a game that ended early is named with its exit code.
 set -u
 build=$(cd "${1:-build}" && pwd)
 minutes=${2:-10}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/ends.sh
+. "$here/ends.sh"
+bench_need xvfb-run xdotool
+bench_scratch "$build" && printf 'AL' > "$work/player" || exit 1
 cat > "$work/storm.sh" <<'STORM'
 #!/bin/bash
 cd "$(dirname "$0")"
+bench_inner=1
+# shellcheck source=/dev/null
+. ./ends.sh
 binary=$1 seconds=$2
 "$binary" --record record.txt >/dev/null 2>stderr.txt &
 game=$!
+bench_started $game
 win=$(timeout 30 xdotool search --sync --all --pid $game --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 rss() { awk '/^VmRSS/ {print $2}' /proc/$game/status; }
 keys=(Left Right Up Down Return space Control_L Left Up Right Down Return y Escape)
-( while kill -0 $game 2>/dev/null; do xdotool key --delay 1 "${keys[@]}" 2>/dev/null; done ) &
+( while kill -0 $game 2>/dev/null; do xdotool key --delay 1 "${keys[@]}"; done ) 2>/dev/null &
 storm=$!
+bench_started $storm
 start=$(date +%s)
 : > rss.txt
 while [ $(( $(date +%s) - start )) -lt "$seconds" ] && kill -0 $game 2>/dev/null; do
@@ -30,8 +39,10 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ] && kill -0 $game 2>/dev/null
 done
 echo "$(( $(date +%s) - start )) $(rss)" >> rss.txt
 kill $storm 2>/dev/null; wait $storm 2>/dev/null
-kill -TERM $game; wait $game
-echo "game ended with $?; $(grep -Ec " (press|release) " record.txt) key events recorded" >> rss.txt
+early=
+kill -0 $game 2>/dev/null || early=" before the storm's end (it crashed or quit under it)"
+kill -TERM $game 2>/dev/null; wait $game
+echo "game ended with $?$early; $(grep -Ec " (press|release) " record.txt) key events recorded" >> rss.txt
 STORM
 chmod +x "$work/storm.sh"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x1024x24" "$work/storm.sh" "$build/rimblaze" \

@@ -10,17 +10,26 @@
 # SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
 # LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
 # SOUND=off plays it with the game's sound option off (the CPU without sound). Pinned to CPUS
-# (default 13,14).
+# (default 13,14). Ends everything it starts (the sound server, the recorder, the window run, the busy
+# loops), also when the run fails (bench/ends.sh), and says so; KEEP=DIR keeps the work folder there.
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 tests=$here/../tests
+# shellcheck source=bench/ends.sh
+. "$here/ends.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 export SERVER=${SERVER:-pulseaudio} DRIVER=${DRIVER:-pulseaudio}
 # shellcheck source=../tests/window/sound_server.sh
 . "$tests/window/sound_server.sh"
-cleanup() { stop_sound_server; [ -n "${KEEP:-}" ] && { rm -rf "$KEEP"; cp -r "$work" "$KEEP"; }; rm -rf "$work"; }
+cleanup() {
+  bench_stop
+  stop_sound_server
+  [ -n "${KEEP:-}" ] && { rm -rf "$KEEP"; cp -r "$work" "$KEEP"; }
+  bench_work=$work
+  bench_end
+}
 trap cleanup EXIT
 need_sound_tools || exit 77
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
@@ -53,6 +62,7 @@ loads=()
 for _ in $(seq "${LOAD:-0}"); do
   taskset -c "$cpus" sh -c 'while :; do :; done' &
   loads+=($!)
+  bench_started $!
 done
 start_recording "$work/heard" || exit 1
 # The game's own id, for its CPU in the match (from 20 s, the tip-off, to the session's last 40 s).
@@ -61,7 +71,7 @@ printf '#!/bin/sh\necho $$ > "%s/game.pid"\nexec "$@"\n' "$work" > "$work/run.sh
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
 runner=$!
-sound_pids+=("$runner")
+bench_started "$runner"
 ticks() { awk '{print $14 + $15}' "/proc/$(cat "$work/game.pid")/stat"; }
 span=$(( $(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print int(t / 1000) }' "$work/script") - 60 ))
 sleep 20

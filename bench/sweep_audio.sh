@@ -6,35 +6,35 @@
 # consecutive cycles at the same pitch (within 0.1 %) reported; then the two are compared cycle by
 # cycle. Pinned to CPUS (default 13,14).
 #   bench/sweep_audio.sh BUILD_DIR
-# Needs xvfb-run and python3. Ends everything it starts, also when the run fails.
+# Needs xvfb-run and python3. Ends everything it starts, also when the run fails (bench/ends.sh), and
+# says so.
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/ends.sh
+. "$here/ends.sh"
 cpus=${CPUS:-13,14}
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-work=$(mktemp -d)
+bench_need xvfb-run
+bench_scratch "$build" && printf 'AL' > "$work/player" || exit 1
 gather=
-# Whatever the bench started ends with it, also when the window run fails: the gatherer and the cat it
-# may have blocked on the FIFO (which would hold the caller's output open for good).
+# Whatever the bench started ends with it, also when the window run fails: the FIFO goes first, so that
+# the gatherer starts no new cat on it (one blocked there would hold the caller's output open for good),
+# then the gatherer and its cat.
 finish() {
-  if [ -n "$gather" ]; then
-    rm -f "$work/pipe"
-    pkill -P "$gather" 2>/dev/null
-    kill "$gather" 2>/dev/null
-    wait "$gather" 2>/dev/null
-  fi
-  rm -rf "$work"
+  rm -f "$work/pipe"
+  bench_end
 }
 trap finish EXIT
-cp "$build/court.scn" "$build/dunk.scn" "$work/" && printf 'AL' > "$work/player" || exit 1
 # The whole-match golden session up to its first shot, which misses: the sweep follows.
 awk '$1 ~ /^[0-9]+$/ && $1 < 17000' "$here/../tests/golden/whole_match.script" > "$work/script"
 echo "21000 quit" >> "$work/script"
 # The speaker lets its device go in silences; each opening starts the driver's file afresh, so the stream
 # goes through a pipe that gathers every opening's part.
 mkfifo "$work/pipe" || exit 1
-(while [ -p "$work/pipe" ]; do cat "$work/pipe" >> "$work/stream.raw"; done) &
+# (Its word on the cat it loses at the end, "Terminated", is not the bench's.)
+(while [ -p "$work/pipe" ]; do cat "$work/pipe" >> "$work/stream.raw"; done) 2>/dev/null &
 gather=$!
+bench_started "$gather"
 (cd "$work" && XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/pipe \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt") ||

@@ -5,7 +5,10 @@
 # picture filling it, and the site's size gzipped.
 #   bench/web_page.py [SITE_DIR]   (default build-web/site; needs chromium, chromium-driver, python3-selenium,
 #                                   and for WebKit webkit2gtk-driver and xvfb, else it is left out)
+# Ends everything it starts (the page's server, each browser and its driver, any of the browser's
+# processes left behind), also when the browser crashes under it, and says so.
 import os
+import signal
 import sys
 import time
 
@@ -71,7 +74,29 @@ with open(os.path.join(here, "..", "tests", "golden", "whole_match.script")) as 
     script = f.read()
 
 
-def measure(engine):
+def alive(pid):
+    """Whether the process still runs (a zombie does not)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def end_left_behind(engine, pids):
+    """Ends the browser's processes that outlived its driver's quit; says how many there were."""
+    left = [pid for pid in pids if alive(pid)]
+    for pid in left:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    if left:
+        print("%s: %d of the browser's processes outlived it and were ended" % (engine, len(left)))
+
+
+def measure(engine, started):
+    """The figures of one engine; started gathers the browser's processes, to end any left behind."""
     bc.ENGINE = engine
     with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
         if engine == "chromium":
@@ -89,6 +114,7 @@ def measure(engine):
         shown = driver.execute_script("var r = document.getElementById('screen').getBoundingClientRect();"
                                       "return [innerWidth, innerHeight, r.width, r.height]")
         root = driver.service.process.pid
+        started.extend([root] + browser_processes(root, lambda cmdline: True))
         kinds = [(name, browser_processes(root, test)) for name, test in PROCESSES[engine]]
         before = {pid: cpu_ticks(pid) for _, pids in kinds for pid in pids}
         start = time.monotonic()
@@ -115,12 +141,21 @@ def measure(engine):
               (name, figure, wall, MEASURE_FROM_MS, trace_t))
 
 
+failed = False
 for engine in ("chromium", "webkit"):
     try:
         bc.ENGINE = engine
         bc.need_browser(site)
     except SystemExit:
         continue  # need_browser said why
-    measure(engine)
+    started = []
+    try:
+        measure(engine, started)
+    except Exception as e:  # the browser crashed or stopped answering: its server and driver are ended
+        print("%s: the measurement failed, no figures: %s" % (engine, str(e).splitlines()[0] if str(e) else type(e)))
+        failed = True
+    end_left_behind(engine, started)
 
 site_size.report(site_size.gzipped_sizes(site))
+print("web_page.py: ended everything it started")
+sys.exit(1 if failed else 0)

@@ -10,21 +10,25 @@
 #     drawing request), and the game's median less the floor's is what the port itself adds;
 #   - a match: 10 s of arrows held and let go, CPU as a share of one core, and the peak resident set.
 #   bench/window_timing.sh BUILD_DIR [extra game options...]
-# Needs xvfb-run, xdotool and BUILD_DIR/key_to_screen (libxdamage-dev, libxtst-dev).
+# Needs xvfb-run, xdotool and BUILD_DIR/key_to_screen (libxdamage-dev, libxtst-dev). Ends everything it
+# starts, also when the game crashes under it (bench/ends.sh), and says so.
 set -u
 build=$(cd "${1:-build}" && pwd)
 shift || true
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/ends.sh
+. "$here/ends.sh"
 cpus=${CPUS:-13,14}
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+bench_need xvfb-run xdotool
 [ -x "$build/key_to_screen" ] || { echo "$build/key_to_screen is not built (libxdamage-dev, libxtst-dev)"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/court.scn" "$build/dunk.scn" "$work/" || exit 1
+bench_scratch "$build" || exit 1
 cat > "$work/measure.sh" <<'MEASURE'
 #!/bin/bash
 # Inside the virtual display: one run of the game, every figure printed.
 cd "$(dirname "$0")"
+bench_inner=1
+# shellcheck source=/dev/null
+. ./ends.sh
 probe=$1
 shift
 printf 'AL' > player
@@ -32,12 +36,15 @@ export XDG_CONFIG_HOME=$PWD/config   # no settings file of the user's shapes the
 "$probe" first-frame "$@" > first.txt 2>/dev/null
 game=$(awk '/^pid/ {print $2}' first.txt)
 sed -n 1p first.txt
+[ -n "$game" ] || { echo "the game showed no first frame"; exit 1; }
+bench_started "$game"
 ticks() { awk '{print $14 + $15}' /proc/$game/stat; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/$game/task/$game/status; }
 share() { awk -v d=$(($2 - $1)) -v hz="$(getconf CLK_TCK)" -v s="$3" 'BEGIN { printf "%.2f", 100 * d / hz / s }'; }
 win=$(timeout 30 xdotool search --sync --pid $game --name '^RimBlaze' | head -1)
 xdotool windowfocus "$win" 2>/dev/null
 sleep 8   # past the splash and the growing title: the game now waits on "Play to"
+bench_running "$game" "the game" || exit 1
 t1=$(ticks); w1=$(wakes); sleep 10; t2=$(ticks); w2=$(wakes)
 echo "title waiting: CPU $(share "$t1" "$t2" 10)% of one core, main thread wakes $(( (w2 - w1) / 10 )) a second"
 # The five options as they are: the name entry comes up.
@@ -53,10 +60,11 @@ for i in $(seq 0 19); do
   k=${keys[$((i % 4))]}
   xdotool keydown "$k"; sleep 0.4; xdotool keyup "$k"; sleep 0.1
 done
+bench_running "$game" "the game" || exit 1
 t2=$(ticks)
 echo "match: CPU $(share "$t1" "$t2" 10)% of one core, peak memory $(awk '/^VmHWM/ {print $2 / 1024}' /proc/$game/status) MB"
-kill -TERM $game
-wait $game 2>/dev/null
+kill -TERM "$game"
+bench_gone "$game"   # the probe started it: it is no child of this script
 MEASURE
 cat > "$work/floor.sh" <<'FLOOR'
 #!/bin/bash

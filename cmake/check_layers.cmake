@@ -17,7 +17,9 @@ set(allowed_shell "shell/" "screens/" "play/" "gfx/" "input/" ${game_floor})
 set(allowed_machine "machine/" "host/host.h")
 set(allowed_script "script/" "machine/" "host/host.h")
 set(allowed_host "host/" "script/" "machine/")
-set(allowed_program "program/" "shell/" "state/" "script/" "host/" "machine/" "version.h")
+# The match history: a comfort around the game, linked by the program, that hears the trace's match events.
+set(allowed_history "history/" "state/" "machine/")
+set(allowed_program "program/" "history/" "shell/" "state/" "script/" "host/" "machine/" "version.h")
 # The system headers only one place may include.
 set(only_sdl "host/sdl/")
 set(only_x11 "host/sdl/")

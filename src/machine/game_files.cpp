@@ -26,6 +26,14 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// A path of std::filesystem's from UTF-8 text, and its text back as UTF-8 (its narrow form would be the
+// code page's on Windows, which loses a name beyond it).
+std::filesystem::path PathOf(const std::string& text) { return {std::u8string(text.begin(), text.end())}; }
+std::string TextOf(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 using platform::DataHome;
 using platform::ExecutableFolder;
 using platform::Present;
@@ -39,7 +47,7 @@ std::vector<std::string> PictureFolders() {
   if (!own.empty()) folders.push_back(own);
   const std::string exe = ExecutableFolder();
   if (!exe.empty()) {
-    folders.push_back((std::filesystem::path(exe) / ".." / "share" / DataFolderName).lexically_normal().string());
+    folders.push_back(TextOf((PathOf(exe) / ".." / "share" / DataFolderName).lexically_normal()));
   }
   const std::string home = DataHome();
   if (!home.empty()) folders.push_back(home + "/" + DataFolderName);
@@ -81,7 +89,7 @@ std::string HistoryFilePath() {
 
 std::string SecondNameFilePath() {
   if (!NameFolderOfTheSession().empty()) return NameFolderOfTheSession() + "/" + SecondNameFile;
-  const std::string beside = (std::filesystem::path(NameFilePath()).parent_path() / SecondNameFile).string();
+  const std::string beside = TextOf(PathOf(NameFilePath()).parent_path() / SecondNameFile);
   // A folder called player2 is no name file either: the second name then lives in the data folder.
   const std::string home = DataHome();
   if (platform::IsFolder(beside) && !home.empty()) return home + "/" + DataFolderName + "/" + SecondNameFile;

@@ -35,6 +35,9 @@ std::string DataHome();
 // The folder the settings file "rimblaze/rimblaze.conf" goes under: $XDG_CONFIG_HOME or ~/.config; on
 // Windows %APPDATA% again. Empty when the system does not say.
 std::string ConfigHome();
+// The help's last lines: where the window's settings and the matches are kept, named as the system's
+// players know them ($XDG_CONFIG_HOME, $XDG_DATA_HOME and the manual page; %APPDATA% and README.txt).
+std::string PlayerFilesHelp();
 // The system's data folders, in the order they are searched ($XDG_DATA_DIRS; none on Windows).
 std::vector<std::string> SystemDataFolders();
 // The folder of the running executable, followed to its real place; empty when the system will not say.

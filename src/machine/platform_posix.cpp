@@ -137,6 +137,11 @@ void OnQuitSignals(void (*handler)(int)) {
 
 void PauseForSignal() { ::pause(); }
 
+std::string PlayerFilesHelp() {
+  return "The window's settings and key bindings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf,\n"
+         "the matches in $XDG_DATA_HOME/rimblaze/history.tsv (see rimblaze(6)).\n";
+}
+
 std::tm LocalTime(std::time_t now) {
   std::tm local{};
   localtime_r(&now, &local);

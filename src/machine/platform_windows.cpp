@@ -155,14 +155,16 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }
 
 void PrepareStandardStreams() {
-  // A window program has no console of its own: standard output and error that lead nowhere (not to a
-  // file or a pipe) go to the console of the program that started it, if any.
+  // A window program has no console of its own: it joins the console of the program that started it, if
+  // any (so that Ctrl+C and the console's close reach it there, however its output goes), and standard
+  // output and error that lead nowhere (not to a file or a pipe) go to that console.
   const auto nowhere = [](DWORD which) {
     const HANDLE h = GetStdHandle(which);
     return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
   };
   const bool outNowhere = nowhere(STD_OUTPUT_HANDLE), errNowhere = nowhere(STD_ERROR_HANDLE);
-  if ((outNowhere || errNowhere) && AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+  const bool joined = AttachConsole(ATTACH_PARENT_PROCESS) != 0 || GetLastError() == ERROR_ACCESS_DENIED;
+  if (joined) {
     if (outNowhere && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (errNowhere) std::freopen("CONOUT$", "w", stderr);
   }
@@ -177,6 +179,11 @@ void OnQuitSignals(void (*handler)(int)) {
 }
 
 void PauseForSignal() { Sleep(10); }
+
+std::string PlayerFilesHelp() {
+  return "The window's settings and key bindings are kept in %APPDATA%\\rimblaze\\rimblaze.conf,\n"
+         "the matches in %APPDATA%\\rimblaze\\history.tsv (see README.txt).\n";
+}
 
 std::tm LocalTime(std::time_t now) {
   std::tm local{};

@@ -8,6 +8,7 @@
 #include "machine/graph.h"
 #include "machine/numbers.h"
 #include "machine/sound.h"
+#include "play/court_geometry.h"
 #include "play/cpu.h"
 #include "state/match_state.h"
 #include "state/trace.h"
@@ -20,8 +21,8 @@ const ImageHandle& FrameOf(const OneBased<ImageHandle, 2>& frames, std::uint8_t 
 }
 
 // The push corridor, Speed pixels narrower on each side than the human's own area.
-std::int16_t PushLow() { return I16(2 * MatchState.Speed + 20); }
-std::int16_t PushHigh() { return I16(GetMaxX() - 51 - 2 * MatchState.Speed); }
+std::int16_t PushLow() { return I16(FloorLeft + 2 * MatchState.Speed); }
+std::int16_t PushHigh() { return I16(FloorRight() - 2 * MatchState.Speed); }
 
 // The computer jumps 2 * Speed at once, silently, when the human cannot slide toward the wall.
 void HopCpu(int direction) {

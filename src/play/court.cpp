@@ -77,7 +77,7 @@ void SetUpCourt() {
   m.HumanScore = 0;
   m.CpuScore = 0;
   m.HumanX = LeftSpotX;
-  m.HumanY = I16(GetMaxY() - 64);
+  m.HumanY = FloorBottom();
   m.CpuX = RightSpotX;
   m.CpuY = m.HumanY;
   m.BallX = I16(m.HumanX + 52);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "machine/graph.h"
+#include "machine/numbers.h"
 
 // The three-point zone's bottom strip: a shooter whose sprite corner y is greater than this stands
 // in the zone. The court picture paints the strip's line where the feet (y + 63) are then.
@@ -17,6 +18,12 @@ inline constexpr std::int16_t NetBottomY = 106;
 inline constexpr std::int16_t BackboardLeft = 264, BackboardTop = 10, BackboardRight = 376, BackboardBottom = 86;
 // The playing floor starts here; the baseline lies where the feet of a player at the top bound stand.
 inline constexpr std::int16_t FloorTop = 164;
+// The floor's other bounds for a player's sprite corner: x from FloorLeft to FloorRight() (each narrowed
+// by the speed where a player moves or is pushed), y from FloorTop to FloorBottom(), the row of the start
+// and restart spots. The last two follow the screen's size (the 350-line screen stands them higher).
+inline constexpr std::int16_t FloorLeft = 20;
+inline std::int16_t FloorRight() { return I16(GetMaxX() - 51); }
+inline std::int16_t FloorBottom() { return I16(GetMaxY() - 64); }
 inline constexpr std::int16_t BaselineY = 225;
 // The colour of every line painted on the floor, and of the three-point line in particular.
 inline constexpr std::int16_t CourtLineColour = Colour::White;

@@ -4,6 +4,6 @@
 
 // Called first in every tick by the match loop.
 void CpuTurn();
-// CpuShotBudget := RandomBelow(|CpuY - 164|) + RandomBelow(|CpuX - 311|), halved while the human leads by more than 5;
-// nothing in a two-player match.
+// CpuShotBudget := RandomBelow(|CpuY - FloorTop|) + RandomBelow(|CpuX - CpuBudgetCentreX|) (court_geometry.h),
+// halved while the human leads by more than 5; nothing in a two-player match.
 void SetCpuShotBudget();

@@ -67,14 +67,14 @@ TurnResult RunnerTurn(const TurnKeys& keys, std::int16_t& x, std::int16_t& y, st
     ClearKeyHits();
   }
 
-  const std::int16_t minX = I16(m.Speed + 20);
-  const std::int16_t maxX = I16(GetMaxX() - 51 - m.Speed);
+  const std::int16_t minX = I16(FloorLeft + m.Speed);
+  const std::int16_t maxX = I16(FloorRight() - m.Speed);
   if (x < minX) {
     x = minX;
   } else if (x > maxX) {
     x = maxX;
   }
-  const std::int16_t maxY = I16(GetMaxY() - 64);
+  const std::int16_t maxY = FloorBottom();
   if (y < FloorTop) {
     y = FloorTop;
   } else if (y > maxY) {

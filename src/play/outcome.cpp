@@ -14,15 +14,14 @@
 #include "play/court.h"
 #include "play/court_geometry.h"
 #include "play/cpu.h"
-#include "play/shot.h"
 #include "state/match_state.h"
 #include "state/trace.h"
 
 namespace {
-// A made basket: the ball through the net, "Three!" for three points, the sound, the new score.
-void ScoreBasket(int side, bool three, std::int16_t& score) {
+// A made basket: the ball taken off where its flight ended and dropped through the net, "Three!" for
+// three points, the sound, the new score.
+void ScoreBasket(int side, bool three, std::int16_t& score, const FlightResult& flight) {
   auto& m = MatchState;
-  const FlightResult flight = LastFlight();
   EraseBall(flight.EndX, flight.EndY);
   DropThroughNet();
   const std::int16_t sx = side == SideHuman ? HumanScoreX : CpuScoreX;
@@ -59,8 +58,9 @@ void ScoreBasket(int side, bool three, std::int16_t& score) {
   OutTextXY(sx, ScoreY, IntToStr(score));
 }
 
-// A miss: the "Out of Bounds" box, the sound, then the court and scoreboard painted afresh.
-void ShowOutOfBounds() {
+// A miss: the "Out of Bounds" box, the sound, the ball taken off where its flight ended, then the court
+// and scoreboard painted afresh.
+void ShowOutOfBounds(const FlightResult& flight) {
   auto& m = MatchState;
   SetTextJustify(Justify::Centre, Justify::Top);
   SetTextStyle(1, 0, 0);
@@ -76,7 +76,6 @@ void ShowOutOfBounds() {
   } else {
     Wait(1200);
   }
-  const FlightResult flight = LastFlight();
   EraseBall(flight.EndX, flight.EndY);
   LoadScreenPicture("court.scn");
   DrawScoreboard();
@@ -92,7 +91,7 @@ void RestartPlay(std::uint8_t roll) {
   // The roll decides, not the outcome: a basket the trailing computer made against its roll hands over.
   const bool keep = roll <= 1 && m.WinnersOuts != 0;
   if (!keep) m.BallOwner = m.BallOwner == 0 ? 1 : 0;
-  const std::int16_t y = I16(GetMaxY() - 64);
+  const std::int16_t y = FloorBottom();
   m.HumanX = m.BallOwner == 0 ? LeftSpotX : RightSpotX;
   m.CpuX = m.BallOwner == 0 ? RightSpotX : LeftSpotX;
   m.HumanY = y;
@@ -115,7 +114,7 @@ bool InThreePointZone(std::int16_t x, std::int16_t y) {
   return I16(std::abs(x - FlightAimX) + y) > 550 || y > ThreeStripBound || (y < 202 && (x < 30 || x > GetMaxX() - 80));
 }
 
-void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
+void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score, const FlightResult& flight) {
   auto& m = MatchState;
   const int side = m.BallOwner == 0 ? SideHuman : SideCpu;
   const int n = ShotOutcomes(x, y);
@@ -133,12 +132,11 @@ void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score) {
   }
   // The computer never misses while it trails by more than five; a second player in its place has no such luck.
   const bool made = roll <= 1 || (m.BallOwner == 1 && m.TwoPlayers == 0 && I16(m.HumanScore - m.CpuScore) > 5);
-  const FlightResult flight = LastFlight();
   TraceShot(side, x, y, flight.EndX, flight.EndY, n, roll, made, made ? (three ? 3 : 2) : 0);
   if (made) {
-    ScoreBasket(side, three, score);
+    ScoreBasket(side, three, score, flight);
   } else {
-    ShowOutOfBounds();
+    ShowOutOfBounds(flight);
   }
   RestartPlay(roll);
 }

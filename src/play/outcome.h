@@ -2,8 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// Called by ShootBall after the flight; x, y the shooter's position, score the shooter's score field.
-void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score);
+#include "play/flight_result.h"
+
+// Called by ShootBall after the flight; x, y the shooter's position, score the shooter's score field,
+// flight where the ball ended (taken off the court there).
+void ResolveShot(std::int16_t x, std::int16_t y, std::int16_t& score, const FlightResult& flight);
 // The ball falling through the net at NetBallX, rows NetDropTop to NetDropBottom (court_geometry.h).
 void DropThroughNet();
 // The three sound effects of a shot's outcome, numbered as the game numbers them.

@@ -13,9 +13,7 @@
 #include "state/match_state.h"
 
 namespace {
-FlightResult lastFlight{0, 0, 0};
-
-// Sideways moves aim at the hoop's line (x 319); an odd x settles there, an even one swings across it.
+// Sideways moves aim at the hoop's line (HoopLineX); an odd x settles there, an even one swings across it.
 std::int16_t TowardHoop(std::int16_t x) {
   if (x < HoopLineX) return I16(x + 2);
   if (x > HoopLineX) return I16(x - 2);
@@ -92,9 +90,7 @@ FlightPlan PlanFlight(std::int16_t x, std::int16_t y) {
 
 FlightResult PlotFlight(std::int16_t x, std::int16_t y) { return Fly(x, y, false); }
 
-FlightResult LastFlight() { return lastFlight; }
-
-void ShootBall(std::int16_t x, std::int16_t y) {
+FlightResult ShootBall(std::int16_t x, std::int16_t y) {
   auto& m = MatchState;
   // The shooter turns to face the hoop, whatever his pose said.
   if (m.BallOwner == 0) {
@@ -103,11 +99,12 @@ void ShootBall(std::int16_t x, std::int16_t y) {
     DrawSprite(m.CpuX, m.CpuY, m.CpuUnder, m.CpuMask, m.CpuFrame[2]);
   }
   PutImage(m.BallX, m.BallY, m.BallUnder, CopyPut);
-  lastFlight = Fly(x, y, true);
+  const FlightResult flight = Fly(x, y, true);
   // Judged from where the shooter stands, not from where the ball ended.
   if (m.BallOwner == 0) {
-    ResolveShot(m.HumanX, m.HumanY, m.HumanScore);
+    ResolveShot(m.HumanX, m.HumanY, m.HumanScore, flight);
   } else {
-    ResolveShot(m.CpuX, m.CpuY, m.CpuScore);
+    ResolveShot(m.CpuX, m.CpuY, m.CpuScore, flight);
   }
+  return flight;
 }

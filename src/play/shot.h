@@ -2,14 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// Flies the ball from the shooter's position (x, y) and resolves the shot; the shooter is read from BallOwner.
-void ShootBall(std::int16_t x, std::int16_t y);
-// Where the last flight ended and how many steps it took; read by the trace and tests.
-struct FlightResult {
-  std::int16_t EndX, EndY;
-  int Steps;
-};
-FlightResult LastFlight();
+#include "play/flight_result.h"
+
+// Flies the ball from the shooter's position (x, y) and hands the flight to the outcome (ResolveShot);
+// the shooter is read from BallOwner. Where the flight ended and in how many steps.
+FlightResult ShootBall(std::int16_t x, std::int16_t y);
 // The shape of a flight from (x, y): which axis leads, the blocks of steps and the period of the
 // extra 2-pixel moves (-1 for none). Worked out by ShootBall at the start of every flight.
 struct FlightPlan {

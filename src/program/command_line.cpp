@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "history/history_observer.h"
 #include "machine/clock.h"
 #include "machine/files.h"
 #include "machine/graph.h"
@@ -21,7 +22,6 @@
 #include "program/own_files.h"
 #include "script/script_reader.h"
 #include "shell/game.h"
-#include "state/history_observer.h"
 #include "state/match_state.h"
 #include "state/trace.h"
 
@@ -311,14 +311,14 @@ std::string UsageText() {
   }
   text +=
       "\n"
-      "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n"
-      "The window's settings and key bindings are kept in $XDG_CONFIG_HOME/rimblaze/rimblaze.conf,\n"
-      "the matches in $XDG_DATA_HOME/rimblaze/history.tsv (see rimblaze(6)).\n";
+      "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n" +
+      platform::PlayerFilesHelp();
   return text;
 }
 
 int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
   SetHost(std::move(host));
+  SetMatchListener(&HistoryListener());  // the match history hears the matches (it keeps them where a sink is set)
   SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);

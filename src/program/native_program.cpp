@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "history/history_observer.h"
+#include "history/match_history.h"
 #include "host/headless/host_headless.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/settings_file.h"
@@ -17,8 +19,6 @@
 #include "program/online_start.h"
 #endif
 #include "program/session.h"
-#include "state/history_observer.h"
-#include "state/match_history.h"
 #include "version.h"
 
 namespace {

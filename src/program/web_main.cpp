@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "history/history_observer.h"
+#include "history/match_history.h"
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "machine/files.h"
 #include "program/command_line.h"
 #include "program/session.h"
-#include "state/history_observer.h"
-#include "state/match_history.h"
 
 namespace {
 // The matches kept in the browser's storage, one record each, which the page writes into this file

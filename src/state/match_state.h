@@ -54,14 +54,14 @@ struct MatchStateRecord {
   std::int16_t HumanScore = 0;   // points, 0 to PlayTo + 2
   std::int16_t CpuScore = 0;     // points, 0 to PlayTo + 2
   std::int16_t BallOffsetX = 0;  // the ball's x relative to its owner's: Speed + 32 (right) or -Speed - 18 (left)
-  // Positions, in pixels.
-  std::int16_t HumanX = 0;      // the human's sprite x, Speed + 20 to GetMaxX - 51 - Speed after his turn
-  std::int16_t HumanY = 0;      // the human's sprite y, FloorTop (164) to GetMaxY - 64 after his turn
+  // Positions, in pixels (the court's own in play/court_geometry.h).
+  std::int16_t HumanX = 0;      // the human's sprite x, FloorLeft + Speed to FloorRight - Speed after his turn
+  std::int16_t HumanY = 0;      // the human's sprite y, FloorTop to FloorBottom after his turn
   std::int16_t BallX = 0;       // the dribbled ball's save area, x
   std::int16_t BallY = 0;       // its y, from the owner's y + 32 to y + 45 while dribbled
   std::int16_t CpuX = 0;        // the computer's sprite x, not clamped
   std::int16_t CpuY = 0;        // the computer's sprite y
-  std::int16_t CpuTargetX = 0;  // where the computer heads: (299, 164) with the ball, else the human's position
+  std::int16_t CpuTargetX = 0;  // where it heads: (CpuDriveX, FloorTop) with the ball, else the human
   std::int16_t CpuTargetY = 0;  // the y of that target
   // The computer's steering.
   std::int16_t CpuShotBudget = 0;  // pixels the computer may still move with the ball; it shoots below CpuStep

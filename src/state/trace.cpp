@@ -4,15 +4,18 @@
 #include "machine/clock.h"
 #include "machine/output_file.h"
 #include "machine/printable.h"
-#include "state/history_observer.h"
+#include "state/match_listener.h"
 #include "state/match_state.h"
 
 namespace {
 OutputFile traceFile;
+MatchListener* listener = nullptr;  // the one the program set, or none
 int tickCount = 0;
 
 std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 }  // namespace
+
+void SetMatchListener(MatchListener* newListener) { listener = newListener; }
 
 bool TraceOpen(const std::string& path) {
   TraceClose();
@@ -54,7 +57,7 @@ void TraceMarkOnline(bool online) { tracedOnline = online; }
 
 void TraceMatchStart() {
   tickCount = 0;
-  HistoryMatchStarted();
+  if (listener != nullptr) listener->MatchStarted();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("match playto=" + std::to_string(m.PlayTo) + " speed=" + std::to_string(m.Speed) +
@@ -66,7 +69,7 @@ void TraceMatchStart() {
 
 void TraceTick() {
   ++tickCount;
-  HistoryTicked();
+  if (listener != nullptr) listener->Ticked();
   if (!TraceEnabled()) return;
   const auto& m = MatchState;
   TraceWrite("tick n=" + std::to_string(tickCount) + " t=" + std::to_string(GameClockMs()) +
@@ -91,7 +94,7 @@ void TraceSteal(int side) {
 }
 
 void TraceMatchEnd() {
-  HistoryMatchEnded();
+  if (listener != nullptr) listener->MatchEnded();
   if (!TraceEnabled()) return;
   TraceWrite("end score=" + Pair(MatchState.HumanScore, MatchState.CpuScore));
 }

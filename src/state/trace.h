@@ -1,7 +1,7 @@
 // The trace: one line per event of a match (match, tick, shot, steal, end) as name=value fields,
 // written to the file given by --trace. Nothing is written when no trace is open. Every write is checked:
-// the first failure is one line on stderr, and the program's exit code is then non-zero. The match
-// history hears the match's start, ticks and end from here too (history_observer.h).
+// the first failure is one line on stderr, and the program's exit code is then non-zero. The listener
+// the program sets hears the match's start, ticks and end from here too (match_listener.h).
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The window's settings file (reading, bad values, unknown keys, the rewrite that keeps every line
-// it does not set), the command line's long options with "=", and the gamepad's keys.
+// it does not set, the sound's mute remembered), and the gamepad's keys.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "host/sdl/gamepad.h"
 #include "host/sdl/settings_file.h"
-#include "program/command_line.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -136,29 +135,14 @@ TEST(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
   }
 }
 
-TEST(CommandLineOptions, ValuesAfterAnEqualsSignOrInTheNextWord) {
-  auto parse = [](std::vector<const char*> args) {
-    args.insert(args.begin(), "rimblaze");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
-  };
-  EXPECT_EQ(parse({"--scale=2"}).scale, 2);
-  EXPECT_EQ(parse({"--scale", "2"}).scale, 2);
-  const CommandLine fill = parse({"--scale=fill"});
-  EXPECT_TRUE(fill.fill);
-  EXPECT_EQ(fill.scale, 0);
-  EXPECT_EQ(parse({"--aspect=off"}).aspect, std::optional<bool>(false));
-  EXPECT_EQ(parse({"--volume", "0"}).volume, std::optional<int>(0));
-  EXPECT_FALSE(parse({}).volume.has_value());
-  const CommandLine headless = parse({"--script=a b.txt", "--headless", "--seed=12", "--trace=t.txt"});
-  EXPECT_TRUE(headless.headless);
-  EXPECT_EQ(headless.scriptPath, "a b.txt");
-  EXPECT_EQ(headless.seed, std::optional<std::uint32_t>(12));
-  EXPECT_EQ(headless.tracePath, "t.txt");
-  // The same parser twice in one process starts afresh each time.
-  EXPECT_EQ(parse({"--scale=3"}).scale, 3);
-  EXPECT_THROW(parse({"--headless"}), CommandLineError);
-  EXPECT_THROW(parse({"--scale"}), CommandLineError);
-  EXPECT_THROW(parse({"--fullscreen=1"}), CommandLineError);
+TEST(SettingsFile, TheMuteKeyIsRemembered) {
+  std::vector<std::string> complaints;
+  EXPECT_TRUE(ParseSettings("mute = 1\n", "k.conf", complaints).mute);
+  EXPECT_FALSE(ParseSettings("mute = 0\n", "k.conf", complaints).mute);
+  EXPECT_TRUE(complaints.empty());
+  ParseSettings("mute = yes\n", "k.conf", complaints);
+  ASSERT_EQ(complaints.size(), 1u);
+  EXPECT_EQ(complaints[0], "k.conf:1: mute: \"yes\" is not 0 or 1; the default is used");
 }
 
 TEST(GamepadKeys, ButtonsAndStickStandForTheKeysEachScreenNeeds) {

@@ -10,6 +10,7 @@
 #include "play/shot.h"
 #include "state/trace.h"
 #include "support/test_match_fixture.h"
+#include "support/test_shot_seen.h"
 
 namespace {
 struct SeparationCase {
@@ -166,11 +167,13 @@ TEST_F(PlayTest, StealWithASpentBudgetShootsNextTurnFromWhereItStands) {
   EXPECT_EQ(m.HumanX, 260);
   EXPECT_EQ(m.CpuShotBudget, 0);
   const FlightResult want = PlotFlight(311, 165);
+  ShotSeen shot(*host);
   CpuTurn();
   EXPECT_EQ(m.JustReset, 1);
-  EXPECT_EQ(LastFlight().EndX, want.EndX);
-  EXPECT_EQ(LastFlight().EndY, want.EndY);
-  EXPECT_EQ(LastFlight().Steps, want.Steps);
+  const FlightResult seen = shot.Flight();
+  EXPECT_EQ(seen.EndX, want.EndX);
+  EXPECT_EQ(seen.EndY, want.EndY);
+  EXPECT_EQ(seen.Steps, want.Steps);
   // From (311, 165) d is 9: the shot always goes in, for two points.
   EXPECT_EQ(m.CpuScore, 2);
 }

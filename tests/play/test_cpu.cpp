@@ -4,6 +4,7 @@
 #include "play/cpu.h"
 #include "play/shot.h"
 #include "support/test_match_fixture.h"
+#include "support/test_shot_seen.h"
 
 namespace {
 struct MoveCase {
@@ -100,15 +101,19 @@ TEST_F(PlayTest, CpuShootsWhenTheBudgetIsBelowThePreviousStep) {
     m.CpuStep = r.step;
     m.JustReset = 0;
     const FlightResult want = PlotFlight(150, 250);
+    ShotSeen shot(*host);
     CpuTurn();
     EXPECT_EQ(m.JustReset, r.shoots ? 1 : 0) << r.budget << " " << r.step;
+    const FlightResult seen = shot.Flight();
     if (r.shoots) {
-      EXPECT_EQ(LastFlight().EndX, want.EndX);
-      EXPECT_EQ(LastFlight().EndY, want.EndY);
+      EXPECT_EQ(seen.EndX, want.EndX);
+      EXPECT_EQ(seen.EndY, want.EndY);
+      EXPECT_EQ(seen.Steps, want.Steps);
       EXPECT_EQ(m.CpuStep, r.step);  // no new step was drawn
       EXPECT_EQ(m.CpuY, 415);        // both stand on their restart spots
     } else {
       EXPECT_NE(m.CpuY, 415);
+      EXPECT_EQ(seen.Steps, -1);  // no shot line in the trace
     }
   }
 }

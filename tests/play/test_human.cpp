@@ -5,6 +5,7 @@
 #include "play/human.h"
 #include "play/shot.h"
 #include "support/test_match_fixture.h"
+#include "support/test_shot_seen.h"
 
 namespace {
 struct KeyCase {
@@ -106,11 +107,13 @@ TEST_F(PlayTest, HumanShootsFromTheUnboundedPosition) {
   KeyDown[ScanLeft] = 1;
   KeyHit[ScanEnter] = 1;
   const int step = m.Speed - PeekBelow(2, 5);
+  ShotSeen shot(*host);
   EXPECT_TRUE(HumanTurn());
   const FlightResult want = PlotFlight(I16(24 - step), 300);
-  EXPECT_EQ(LastFlight().EndX, want.EndX);
-  EXPECT_EQ(LastFlight().EndY, want.EndY);
-  EXPECT_EQ(LastFlight().Steps, want.Steps);
+  const FlightResult seen = shot.Flight();
+  EXPECT_EQ(seen.EndX, want.EndX);
+  EXPECT_EQ(seen.EndY, want.EndY);
+  EXPECT_EQ(seen.Steps, want.Steps);
   EXPECT_EQ(m.JustReset, 1);
   EXPECT_EQ(KeyHit[ScanEnter], 0);  // the press was used up
   // The restart spot is inside the bounds.
@@ -130,11 +133,13 @@ TEST_F(PlayTest, HumanShootsFromBelowTheBottomBound) {
   KeyDown[ScanDown] = 1;
   KeyHit[ScanCtrl] = 1;
   const int step = m.Speed - PeekBelow(2, 9);
+  ShotSeen shot(*host);
   EXPECT_TRUE(HumanTurn());
   const FlightResult want = PlotFlight(300, I16(415 + step));
-  EXPECT_EQ(LastFlight().EndX, want.EndX);
-  EXPECT_EQ(LastFlight().EndY, want.EndY);
-  EXPECT_EQ(LastFlight().Steps, want.Steps);
+  const FlightResult seen = shot.Flight();
+  EXPECT_EQ(seen.EndX, want.EndX);
+  EXPECT_EQ(seen.EndY, want.EndY);
+  EXPECT_EQ(seen.Steps, want.Steps);
   EXPECT_EQ(m.HumanY, 415);
   EXPECT_EQ(m.JustReset, 1);
 }

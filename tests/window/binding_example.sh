@@ -1,5 +1,5 @@
 #!/bin/bash
-# The README's binding example, key_shoot = Enter, RightCtrl, in the settings file, and a whole session
+# The manual page's binding example, key_shoot = Enter, RightCtrl, in the settings file, and a whole session
 # played live with the keys a player then uses: the options set with the arrows and Enter (play to 2,
 # Fast, Hard), a name typed and Enter, Enter and the right Ctrl shooting in the match, Enter on the
 # game over, Space on the statistics, N at the prompt. Every screen answers; the record holds Enter
@@ -10,8 +10,11 @@ source "$(dirname "$0")/window_common.sh"
 command -v xdotool >/dev/null || missing_tool xdotool
 command -v import >/dev/null || missing_tool "ImageMagick's import"
 mkdir -p config/rimblaze
-sed -n 's/^\(key_shoot = Enter, RightCtrl\).*/\1/p' "$fixtures/../../README.md" | head -1 > config/rimblaze/rimblaze.conf
-[ -s config/rimblaze/rimblaze.conf ] || { echo "the README has no key_shoot = Enter, RightCtrl"; exit 1; }
+# The example stands in the manual page's FILES; the README sends a player there for his own keys.
+sed -n 's/^\(key_shoot = Enter, RightCtrl\).*/\1/p' "$fixtures/../../dist/rimblaze.6" | head -1 > config/rimblaze/rimblaze.conf
+[ -s config/rimblaze/rimblaze.conf ] || { echo "the manual page has no key_shoot = Enter, RightCtrl"; exit 1; }
+grep -A2 '^Your own keys: ' "$fixtures/../../README.md" | grep -qF '`man rimblaze`' ||
+  { echo "the README does not send a player to man rimblaze for his own keys"; exit 1; }
 cat > play.sh <<'PLAY'
 #!/bin/bash
 "$1" --seed 5 --record rec.txt --trace window.txt >stdout.txt 2>stderr.txt &

@@ -32,4 +32,5 @@ pngs=$(LC_ALL=C grep -obUa 'IHDR' "$work/resources.bin" | wc -l)
 wine "$exe" --help >"$work/help.txt" 2>"$work/help.err" </dev/null || fail "rimblaze.exe --help failed: $(cat "$work/help.err")"
 head -n 1 "$work/help.txt" | grep -q '^Usage: rimblaze' || fail "rimblaze.exe --help printed: $(head -c 200 "$work/help.txt")"
 if grep -q $'\r' "$work/help.txt"; then fail "rimblaze.exe --help wrote CR LF line ends"; fi
+grep -qF '%APPDATA%\rimblaze\rimblaze.conf,' "$work/help.txt" || fail "rimblaze.exe --help does not say where %APPDATA% keeps the settings"
 exit $status

@@ -1,5 +1,5 @@
 // The match history's lines: written whole, read back with damaged lines skipped, and summed up.
-#include "state/match_history.h"
+#include "history/match_history.h"
 
 #include <algorithm>
 #include <cerrno>

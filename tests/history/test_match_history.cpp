@@ -10,9 +10,11 @@
 #include <functional>
 #include <iterator>
 
-#include "state/history_observer.h"
-#include "state/match_history.h"
+#include "history/history_observer.h"
+#include "history/match_history.h"
+#include "state/match_listener.h"
 #include "state/match_state.h"
+#include "state/trace.h"
 #include "support/no_room_to_write.h"
 #include "support/test_game_binary.h"
 #include "support/test_support.h"
@@ -160,22 +162,31 @@ TEST(MatchHistory, TheProgramPrintsItAndWarnsOfADamagedLine) {
   EXPECT_EQ(none.out, "No matches played yet (they are kept in " + file.string() + ").\n");
 }
 
+namespace {
+// The ear listening as the program sets it (the trace's routines tell it), its lines kept in lines, the
+// match state at zero.
+void EarWritingInto(std::vector<std::string>& lines) {
+  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
+  SetMatchListener(&HistoryListener());
+  ResetMatchStateForTest();
+}
+}  // namespace
+
 TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   std::vector<std::string> lines;
-  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
-  ResetMatchStateForTest();
+  EarWritingInto(lines);
   auto& m = MatchState;
   m.PlayTo = 2;
   m.Speed = 2;
   m.CpuSkill = 3;
   m.SoundOn = 1;
   m.PlayerName = "ABC";
-  HistoryMatchStarted();
+  TraceMatchStart();
   m.CpuScore = 2;
   m.FieldGoals[SideCpu] = ShotCounts{3, 1};
   m.Steals[SideHuman] = 2;
-  HistoryTicked();
-  HistoryMatchEnded();
+  TraceTick();
+  TraceMatchEnd();
   ASSERT_EQ(lines.size(), 1u);
   MatchRecord got;
   ASSERT_TRUE(ParseHistoryLine(lines[0].substr(0, lines[0].size() - 1), got));
@@ -191,11 +202,11 @@ TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   // A match left with Esc: its line comes when the next begins, with the figures of its last tick.
   m.HumanScore = 1;
   m.CpuScore = 0;
-  HistoryMatchStarted();
+  TraceMatchStart();
   m.HumanScore = 2;
-  HistoryTicked();
+  TraceTick();
   m.HumanScore = 0;  // the next match's set-up
-  HistoryMatchStarted();
+  TraceMatchStart();
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_TRUE(ParseHistoryLine(lines[1].substr(0, lines[1].size() - 1), got));
   EXPECT_EQ(got.result, MatchRecord::Result::Left);
@@ -208,10 +219,11 @@ TEST(MatchHistory, TheEarWritesALineAtEachEndAndMarksTheMatchesLeft) {
   EXPECT_EQ(lines.size(), 3u);
   // Without a sink (a headless run) nothing is heard.
   SetHistorySink(nullptr);
-  HistoryMatchStarted();
-  HistoryMatchEnded();
+  TraceMatchStart();
+  TraceMatchEnd();
   HistoryProgramEnds();
   EXPECT_EQ(lines.size(), 3u);
+  SetMatchListener(nullptr);
   ResetMatchStateForTest();
 }
 
@@ -340,17 +352,16 @@ TEST(MatchHistory, TheSummaryCountsEachLineByItsOwnMode) {
 // The ear of a game of two writes the second player's name and no skill, from MatchState alone.
 TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
   std::vector<std::string> lines;
-  SetHistorySink([&lines](const std::string& line) { lines.push_back(line); });
-  ResetMatchStateForTest();
+  EarWritingInto(lines);
   auto& m = MatchState;
   for (const bool two : {true, false}) {
     m.TwoPlayers = two ? 1 : 0;
     m.PlayerName = "AL";
     m.SecondName = "BOB";
     m.CpuSkill = 1;
-    HistoryMatchStarted();
+    TraceMatchStart();
     m.HumanScore = 21;
-    HistoryMatchEnded();
+    TraceMatchEnd();
   }
   ASSERT_EQ(lines.size(), 2u);
   MatchRecord got;
@@ -364,6 +375,7 @@ TEST(MatchHistory, TheEarWritesAGameOfTwoAsTwoPlayers) {
   EXPECT_EQ(got.names[1], "CPU");
   EXPECT_EQ(got.skill, 1);
   SetHistorySink(nullptr);
+  SetMatchListener(nullptr);
   ResetMatchStateForTest();
 }
 

@@ -1,10 +1,10 @@
 // The match history's ear: the figures of the match as they stand, one line per match to the sink.
-#include "state/history_observer.h"
+#include "history/history_observer.h"
 
 #include <ctime>
 
+#include "history/match_history.h"
 #include "machine/platform.h"
-#include "state/match_history.h"
 #include "state/match_state.h"
 
 namespace {
@@ -31,11 +31,20 @@ void Write(MatchRecord::Result result) {
   current.result = result;
   if (historySink) historySink(HistoryLine(current));
 }
+
+// The ear on the trace's match events.
+class HistoryEar final : public MatchListener {
+ public:
+  void MatchStarted() override;
+  void Ticked() override;
+  void MatchEnded() override;
+};
+HistoryEar ear;
 }  // namespace
 
-void SetHistorySink(std::function<void(const std::string& line)> sink) { historySink = std::move(sink); }
+MatchListener& HistoryListener() { return ear; }
 
-void HistoryMatchStarted() {
+void HistoryEar::MatchStarted() {
   if (!historySink) return;
   if (matchOpen) Write(MatchRecord::Result::Left);  // the last one went to "Play Again ?" without an end
   const auto& m = MatchState;
@@ -60,11 +69,11 @@ void HistoryMatchStarted() {
   matchOpen = true;
 }
 
-void HistoryTicked() {
+void HistoryEar::Ticked() {
   if (matchOpen) TakeFigures();
 }
 
-void HistoryMatchEnded() {
+void HistoryEar::MatchEnded() {
   if (!matchOpen) return;
   TakeFigures();
   Write(current.sides[0].score > current.sides[1].score ? MatchRecord::Result::Won : MatchRecord::Result::Lost);
@@ -73,5 +82,7 @@ void HistoryMatchEnded() {
 void HistoryProgramEnds() {
   if (matchOpen) Write(MatchRecord::Result::Left);
 }
+
+void SetHistorySink(std::function<void(const std::string& line)> sink) { historySink = std::move(sink); }
 
 bool HistoryMatchOpen() { return matchOpen; }
