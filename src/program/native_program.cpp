@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -22,18 +23,10 @@
 #include "version.h"
 
 namespace {
-// The window or the headless host, as the command line asks.
-std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
-  if (cl.headless) {
-    HeadlessOptions options;
-    options.scriptText = script.text;
-    options.scriptName = script.name;
-    options.wavPath = cl.wavPath;
-    options.volume = cl.volume.value_or(100);
-    options.quitWhenScriptEnds = true;
-    return MakeHeadlessHost(options);
-  }
-  // The window's settings from the file, each overridden by the command line.
+// The window host, its settings from the file, each overridden by the command line; whileHeld, when
+// given, is an online game's ear on the window holding the game (an unfocused window then holds it too).
+std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript& script,
+                                     std::function<void(int)> whileHeld) {
   SdlOptions options;
   options.settingsPath = SettingsPath();
   std::vector<std::string> complaints;
@@ -60,6 +53,11 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   options.scriptText = script.text;
   options.scriptName = script.name;
   options.wavPath = cl.wavPath;
+  if (whileHeld) {
+    options.whileHeld = std::move(whileHeld);
+    options.pauseUnfocused = true;  // online, a window away holds both games
+    options.recordPath.clear();     // the online host records both sides' keys itself
+  }
   std::unique_ptr<Host> host = MakeSdlHost(options);
   // The window's matches go into the history (a headless run is a test or a replay: none).
   SetHistorySink([path = HistoryFilePath()](const std::string& line) {
@@ -68,6 +66,20 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
       std::fprintf(stderr, "rimblaze: cannot add the match to %s: %s\n", PrintablePath(path).c_str(), why.c_str());
   });
   return host;
+}
+
+// The window or the headless host, as the command line asks.
+std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
+  if (cl.headless) {
+    HeadlessOptions options;
+    options.scriptText = script.text;
+    options.scriptName = script.name;
+    options.wavPath = cl.wavPath;
+    options.volume = cl.volume.value_or(100);
+    options.quitWhenScriptEnds = true;
+    return MakeHeadlessHost(options);
+  }
+  return MakeWindowHost(cl, script, {});
 }
 
 // What the game printed (the farewell, --help) is flushed; a standard output that took none of it (a full
@@ -99,7 +111,7 @@ int RunProgramInOrder(int argc, const char* const* argv) {
 #ifdef RIMBLAZE_ONLINE
     std::vector<std::string> complaints;
     const WindowSettings file = ReadSettingsFile(SettingsPath(), complaints, nullptr);
-    return RunOnlineSession(cl, file.relay);
+    return RunOnlineSession(cl, file.relay, MakeWindowHost);
 #else
     std::fputs("rimblaze: this build has no online game\n", stderr);
     return 2;

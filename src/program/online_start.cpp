@@ -8,6 +8,8 @@
 
 #include "host/net/online_headless.h"
 #include "host/net/online_session.h"
+#include "host/net/online_window.h"
+#include "host/sdl/host_sdl.h"
 #include "machine/files.h"
 #include "machine/game_files.h"
 #include "state/trace.h"
@@ -45,12 +47,7 @@ struct NameFolder {
 
 }  // namespace
 
-int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay) {
-  if (!cl.headless) {
-    std::fputs("rimblaze: the online game plays headless only in this build (add --headless --script FILE)\n",
-               stderr);
-    return 2;
-  }
+int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const WindowMaker& windowMaker) {
   InstallQuitSignals();
   net::OnlineOptions options;
   options.relay = !cl.relay.empty() ? cl.relay : !settingsRelay.empty() ? settingsRelay : "localhost:7717";
@@ -80,6 +77,20 @@ int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay) {
   cl.players = 2;
   SessionPlace place;
   std::unique_ptr<Host> host = PrepareSession(cl, place, [&](const CommandLine& c, const SessionScript& script) {
+    if (!c.headless) {
+      // The window: its holding the game reaches the online host once that is made.
+      auto held = std::make_shared<std::function<void(int)>>();
+      std::unique_ptr<Host> window = windowMaker(c, script, [held](int why) {
+        if (*held) (*held)(why);
+      });
+      Host* shown = window.get();
+      net::OnlineWindowOptions o;
+      o.recordPath = c.recordPath;
+      o.figuresPath = c.onlineFigures;
+      o.say = [shown](const std::string& line) { SayOnWindow(*shown, line); };
+      o.keepAlive = [shown] { KeepWindowAlive(*shown); };
+      return net::MakeOnlineWindowHost(std::move(window), std::move(session), o, *held);
+    }
     net::OnlineHeadlessOptions o;
     o.scriptText = script.text;
     o.scriptName = script.name;

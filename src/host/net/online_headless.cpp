@@ -2,7 +2,6 @@
 // the key feed, the record of both sides' keys.
 #include "host/net/online_headless.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "host/png_capture.h"
@@ -111,25 +110,7 @@ class OnlineHeadlessHost final : public Host {
   }
 
  private:
-  void WriteFigures() {
-    if (figuresPath_.empty()) return;
-    const OnlineFigures f = step_.Figures();
-    std::vector<std::int64_t> late = f.keyLateUs;
-    std::sort(late.begin(), late.end());
-    const auto at = [&late](double q) {
-      return late.empty() ? 0 : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
-    };
-    OutputFile out;
-    if (!out.Open(figuresPath_, "figures")) return;
-    out.Write("delay_ms=" + std::to_string(f.delayMs) + "\nround_trip_ms=" + std::to_string(f.roundTripMs) +
-              "\nloss=" + std::to_string(f.loss) + "\nsession_us=" + std::to_string(f.sessionUs) +
-              "\nstalled_us=" + std::to_string(f.stalledUs) + "\nstalls=" + std::to_string(f.stalls) +
-              "\nkeys=" + std::to_string(late.size()) + "\nkey_late_p50_us=" + std::to_string(at(0.5)) +
-              "\nkey_late_p99_us=" + std::to_string(at(0.99)) +
-              "\nkey_late_max_us=" + std::to_string(late.empty() ? 0 : late.back()) +
-              "\nrefused=" + std::to_string(f.refused) + "\n");
-    out.Close();
-  }
+  void WriteFigures() { WriteFiguresTo(figuresPath_, step_.Figures()); }
 
   std::vector<ScriptEvent> script_;
   std::size_t next_ = 0;

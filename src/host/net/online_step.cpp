@@ -10,6 +10,7 @@
 
 #include "host/net/delay_choice.h"
 #include "host/net/state_check.h"
+#include "machine/output_file.h"
 #include "machine/runtime.h"
 
 namespace net {
@@ -148,6 +149,29 @@ OnlineFigures OnlineStep::Figures() const {
   f.keyLateUs = keyLateUs_;
   f.refused = session_->Refused();
   return f;
+}
+
+}  // namespace net
+
+namespace net {
+
+void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
+  if (path.empty()) return;
+  std::vector<std::int64_t> late = f.keyLateUs;
+  std::sort(late.begin(), late.end());
+  const auto at = [&late](double q) {
+    return late.empty() ? 0 : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
+  };
+  OutputFile out;
+  if (!out.Open(path, "figures")) return;
+  out.Write("delay_ms=" + std::to_string(f.delayMs) + "\nround_trip_ms=" + std::to_string(f.roundTripMs) +
+            "\nloss=" + std::to_string(f.loss) + "\nsession_us=" + std::to_string(f.sessionUs) +
+            "\nstalled_us=" + std::to_string(f.stalledUs) + "\nstalls=" + std::to_string(f.stalls) +
+            "\nkeys=" + std::to_string(late.size()) + "\nkey_late_p50_us=" + std::to_string(at(0.5)) +
+            "\nkey_late_p99_us=" + std::to_string(at(0.99)) +
+            "\nkey_late_max_us=" + std::to_string(late.empty() ? 0 : late.back()) +
+            "\nrefused=" + std::to_string(f.refused) + "\n");
+  out.Close();
 }
 
 }  // namespace net

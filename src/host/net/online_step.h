@@ -35,6 +35,9 @@ struct OnlineFigures {
   std::uint32_t refused = 0;
 };
 
+// Writes the figures to path, one name=value a line (nothing for an empty path).
+void WriteFiguresTo(const std::string& path, const OnlineFigures& figures);
+
 class OnlineStep {
  public:
   OnlineStep(std::unique_ptr<OnlineSession> session, OnlineStepHooks hooks);
@@ -52,6 +55,10 @@ class OnlineStep {
   // Holds the game on both sides for reason (None lets it go).
   void SetHold(HoldReason reason) { session_->SetHold(reason); }
   OnlineFigures Figures() const;
+  // While the window holds the game: the packets keep flowing (the friend is told why), at game time gameMs.
+  void KeepTalking(std::uint32_t gameMs) { session_->Pump(0, gameMs); }
+  // The window held the game this long: the pace moves on from where it stood.
+  void HeldFor(std::int64_t us) { shiftUs_ += us; }
   // Test only: the other side's key of this index is never played.
   void DropPeerKey(std::uint32_t index) { session_->Keys().DropPeerKey(index); }
 

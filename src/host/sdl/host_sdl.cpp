@@ -265,6 +265,22 @@ class SdlHost final : public Host {
 
   bool QuitRequested() override { return quit_; }
 
+  // The online game's line, and its wait's round of events and showing.
+  void SayOnline(const std::string& text) {
+    if (text.empty()) {
+      notice_.Say("", 0);
+    } else {
+      notice_.Say(text, MonotonicNs() / 1'000'000);
+    }
+    Show();
+  }
+  void KeepAlive() {
+    if (window_ == nullptr) return;
+    Pump();
+    Show();
+  }
+
+
   void Finish(std::uint32_t nowMs) override {
     if (finished_) return;
     finished_ = true;
@@ -358,7 +374,9 @@ class SdlHost final : public Host {
       Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
+      if (options_.whileHeld) options_.whileHeld(hold_.Shown() == Overlay::Paused ? 1 : 2);
     }
+    if (options_.whileHeld) options_.whileHeld(0);
     dirty_ = true;  // the picture again without the overlay
     Show();
     speaker_.SetNow(speakerHz_);
@@ -509,10 +527,12 @@ class SdlHost final : public Host {
     if (focused_ || window_ == nullptr) return;
     speaker_.SetNow(0.0);
     while (!focused_ && !quitPending_ && !QuitSignalled() && window_ != nullptr) {
-      SDL_WaitEventTimeout(nullptr, 100);
+      SDL_WaitEventTimeout(nullptr, options_.whileHeld ? 30 : 100);
       Pump();
       Show();
+      if (options_.whileHeld) options_.whileHeld(3);
     }
+    if (options_.whileHeld) options_.whileHeld(0);
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
   }
@@ -710,3 +730,11 @@ void SetSdlWindowIcon(int size, const std::uint32_t* argb) {
 }
 
 std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options) { return std::make_unique<SdlHost>(options); }
+
+void SayOnWindow(Host& host, const std::string& text) {
+  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->SayOnline(text);
+}
+
+void KeepWindowAlive(Host& host) {
+  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->KeepAlive();
+}
