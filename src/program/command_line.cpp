@@ -283,7 +283,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (cl.online != CommandLine::Online::Off && !cl.scriptPath.empty() && !cl.headless)
     throw CommandLineError("--online plays a script only with --headless");
   if (cl.online != CommandLine::Online::Off && cl.players == 1) cl.players = 2;
-  if (cl.headless && !cl.recordPath.empty() && cl.online == CommandLine::Online::Off) throw CommandLineError("--record needs the window (drop --headless)");
+  if (cl.headless && !cl.recordPath.empty() && cl.online == CommandLine::Online::Off)
+    throw CommandLineError("--record needs the window (drop --headless)");
   if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version && !cl.history)
     throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
   return cl;

@@ -4,6 +4,7 @@
 
 #include "host/net/delay_choice.h"
 #include "host/net/lockstep.h"
+#include "host/net/online_window.h"
 
 using net::Lockstep;
 
@@ -113,7 +114,8 @@ TEST(NetLockstep, PlaysThatContradictWhatIsKnownAreRefused) {
     std::function<void(net::Play&)> spoil;
   };
   const std::vector<Case> cases = {
-      {"a new key inside what was complete", [](net::Play& p) {
+      {"a new key inside what was complete",
+       [](net::Play& p) {
          net::WireKey k;
          k.ms = 25;
          k.code = 0x1E;
@@ -168,4 +170,27 @@ TEST(NetDelay, TheDelayFollowsTheRoundTripAndTheLoss) {
   EXPECT_LE(*d(100, 0.05), 120u);
   EXPECT_FALSE(d(450, 0.0).has_value());  // too slow to play
   EXPECT_FALSE(d(50, 0.6).has_value());
+}
+
+TEST(NetWindowKeys, TheJoinersArrowsAndCtrlAreTheSecondPlayersKeys) {
+  struct Case {
+    std::uint8_t code;
+    bool extended;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {
+      {0x48, true, 0x11}, {0x50, true, 0x1F},  {0x4B, true, 0x1E},  {0x4D, true, 0x20},
+      {0x1D, true, 0x2A}, {0x1D, false, 0x2A}, {0x1C, false, 0x1C}, {0x11, false, 0x11},
+  };
+  for (const Case& c : cases) {
+    ScriptEvent e = Press(c.code);
+    e.extended = c.extended;
+    const ScriptEvent got = net::AsSecondPlayersKey(e);
+    EXPECT_EQ(got.code, c.want) << int{c.code};
+    EXPECT_EQ(got.extended, c.want == c.code && c.extended) << int{c.code};
+  }
+  ScriptEvent typed;
+  typed.kind = ScriptEvent::Kind::Char;
+  typed.ch = 'w';
+  EXPECT_EQ(net::AsSecondPlayersKey(typed).ch, 'w');
 }

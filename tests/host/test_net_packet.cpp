@@ -124,12 +124,14 @@ TEST(NetPacket, HostilePacketsAreRefused) {
       {"empty", [] { return std::vector<std::uint8_t>{}; }},
       {"one byte short", cut(1)},
       {"only the header", cut(Body(APlay()).size() - 25)},
-      {"a byte too many", [] {
+      {"a byte too many",
+       [] {
          std::vector<std::uint8_t> b = Body(APlay());
          b.push_back(0);
          return Seal(b);
        }},
-      {"one bit flipped on the way", [] {
+      {"one bit flipped on the way",
+       [] {
          std::vector<std::uint8_t> b = WritePacket(APlay());
          b[30] ^= 4;
          return b;
@@ -150,7 +152,8 @@ TEST(NetPacket, HostilePacketsAreRefused) {
       {"a character zero", spoiled([](Packet& p) { p.play.keys[1].ch = 0; })},
       {"a character with a key code", spoiled([](Packet& p) { p.play.keys[1].code = 5; })},
       {"checks out of order", spoiled([](Packet& p) { std::swap(p.play.checks[0], p.play.checks[1]); })},
-      {"key count beyond the bound", [] {
+      {"key count beyond the bound",
+       [] {
          std::vector<std::uint8_t> b = Body(APlay());
          b[25 + 16] = static_cast<std::uint8_t>(net::MaxKeysPerPacket + 1);
          return Seal(b);

@@ -18,7 +18,10 @@ class Lockstep {
   // side: 0 the host, 1 the joiner; delayMs: the input delay D both sides agreed.
   // No key can be stamped before D, so both sides' keys are complete up to D - 1 from the start.
   Lockstep(std::uint8_t side, std::uint32_t delayMs)
-      : side_(side), delayMs_(delayMs), localWatermark_(delayMs > 0 ? delayMs - 1 : 0), peerWatermark_(localWatermark_) {}
+      : side_(side),
+        delayMs_(delayMs),
+        localWatermark_(delayMs > 0 ? delayMs - 1 : 0),
+        peerWatermark_(localWatermark_) {}
 
   // A local key that arrived at game time nowMs: played at nowMs + D (never at or before a watermark
   // already told). Press, release and character events only.
@@ -64,7 +67,7 @@ class Lockstep {
   std::uint32_t delayMs_;
   std::vector<WireKey> localKeys_, peerKeys_;
   std::uint32_t localWatermark_ = 0, peerWatermark_ = 0;
-  bool localToldAny_ = true;  // the watermark D - 1 holds from the start
+  bool localToldAny_ = true;      // the watermark D - 1 holds from the start
   std::uint32_t peerAck_ = 0;     // how many local keys the other side holds
   std::uint32_t peerGameMs_ = 0;  // its clock in its latest packet
   std::size_t localFed_ = 0, peerFed_ = 0;

@@ -93,7 +93,8 @@ class OnlineHeadlessHost final : public Host {
     for (const std::string& file : shots_)
       if (!WriteVisiblePng(file)) std::fprintf(stderr, "cannot write %s\n", file.c_str());
     shots_.clear();
-    feed_.Take(nowMs, out, [](const std::string&) {}, [] {});
+    feed_.Take(
+        nowMs, out, [](const std::string&) {}, [] {});
   }
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override { wav_.Change(nowMs, hz); }
@@ -132,7 +133,8 @@ std::unique_ptr<Host> MakeOnlineHeadlessHost(std::unique_ptr<OnlineSession> sess
 }
 
 std::string OnlineRecordLine(const Agreement& agreed) {
-  return "# online: delay " + std::to_string(agreed.delayMs) + " ms, names " + Hex(agreed.names[0]) + " " + Hex(agreed.names[1]) + "\n";
+  return "# online: delay " + std::to_string(agreed.delayMs) + " ms, names " + Hex(agreed.names[0]) + " " +
+         Hex(agreed.names[1]) + "\n";
 }
 
 bool OnlineRecordNames(const std::string& scriptText, std::string& first, std::string& second) {

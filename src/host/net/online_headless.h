@@ -16,8 +16,8 @@ struct OnlineHeadlessOptions {
   std::string scriptName;
   std::string wavPath;
   int volume = 100;
-  std::string recordPath;  // empty: no record
-  std::string figuresPath; // empty: none; else the session's figures at the end (the checks, the bench)
+  std::string recordPath;   // empty: no record
+  std::string figuresPath;  // empty: none; else the session's figures at the end (the checks, the bench)
   std::optional<std::uint32_t> dropPeerKey;  // test only
 };
 

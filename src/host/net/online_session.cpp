@@ -12,13 +12,13 @@
 namespace net {
 namespace {
 
-constexpr int RelayAnswerMs = 5000;      // the relay answers a room's making or joining within this
-constexpr int HelloEveryMs = 10;         // the hellos' rhythm while the terms are agreed
-constexpr int MeasureRoundTrips = 60;    // round trips measured before D is chosen
-constexpr int MeasureLongestMs = 1500;   // or as many as came in this long
-constexpr int AgreeLongestMs = 15000;    // the other side says nothing this long: it is gone
-constexpr std::uint16_t StartInMs = 300; // the game starts this long after the terms are told
-constexpr std::uint32_t MostSeqAhead = 100000;  // a packet this far ahead of the last is no real one
+constexpr int RelayAnswerMs = 5000;               // the relay answers a room's making or joining within this
+constexpr int HelloEveryMs = 10;                  // the hellos' rhythm while the terms are agreed
+constexpr int MeasureRoundTrips = 60;             // round trips measured before D is chosen
+constexpr int MeasureLongestMs = 1500;            // or as many as came in this long
+constexpr int AgreeLongestMs = 15000;             // the other side says nothing this long: it is gone
+constexpr std::uint16_t StartInMs = 300;          // the game starts this long after the terms are told
+constexpr std::uint32_t MostSeqAhead = 100000;    // a packet this far ahead of the last is no real one
 constexpr std::int64_t SilentEndUs = 10'000'000;  // a side unheard for 10 s has left
 
 std::uint32_t DrawNonZero() {
@@ -119,9 +119,10 @@ void OnlineSession::Agree(const OnlineOptions& options) {
     if (now - lastHeardMs > AgreeLongestMs) throw OnlineError("the other player left before the game started");
     if (host && now - lastHelloMs >= HelloEveryMs) {
       lastHelloMs = now;
-      if (delay == 0 && (roundTrips.size() >= MeasureRoundTrips ||
-                         (now - beganMs >= MeasureLongestMs && !roundTrips.empty()))) {
-        const double loss = sentAnswered == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(peerSawOurs) / sentAnswered);
+      if (delay == 0 &&
+          (roundTrips.size() >= MeasureRoundTrips || (now - beganMs >= MeasureLongestMs && !roundTrips.empty()))) {
+        const double loss =
+            sentAnswered == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(peerSawOurs) / sentAnswered);
         const std::optional<std::uint32_t> d = options.delayMs ? options.delayMs : ChooseDelay(roundTrips, loss);
         std::sort(roundTrips.begin(), roundTrips.end());
         agreed_.roundTripMs = roundTrips[roundTrips.size() / 2];
@@ -149,7 +150,9 @@ void OnlineSession::Agree(const OnlineOptions& options) {
       sentByThen[SendPacket(p)] = hellosSent;
     }
     link_.KeepAlive();
-    const int wait = host ? 5 : haveTerms ? static_cast<int>(std::clamp<std::int64_t>((startUs - MonotonicUs()) / 1000, 0, 50)) : 50;
+    const int wait = host        ? 5
+                     : haveTerms ? static_cast<int>(std::clamp<std::int64_t>((startUs - MonotonicUs()) / 1000, 0, 50))
+                                 : 50;
     const std::optional<Frame> f = link_.Receive(wait);
     if (!f) continue;
     if (f->kind == 'G') throw OnlineError("the other player left before the game started");
@@ -186,8 +189,8 @@ void OnlineSession::Agree(const OnlineOptions& options) {
         answer.hello.name = options.name;
         for (int i = 0; i < 3; ++i) SendPacket(answer);
       }
-      throw OnlineError("the other player's game is another build (" + p->hello.build + ", this one " +
-                        options.build + "): both need the same version of RimBlaze to play online");
+      throw OnlineError("the other player's game is another build (" + p->hello.build + ", this one " + options.build +
+                        "): both need the same version of RimBlaze to play online");
     }
     if (host) {
       agreed_.names[1] = p->hello.name;

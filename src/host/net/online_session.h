@@ -21,16 +21,16 @@ struct OnlineError : std::runtime_error {
 };
 
 struct OnlineOptions {
-  std::string relay;               // HOST:PORT
-  bool create = true;              // make a room (--online host) or join one (--online join CODE)
-  std::string code;                // the room to join
-  std::string build;               // this build's id; the other side's must be the same
-  std::string name;                // this side's player's name, as its name file keeps it
-  std::optional<std::uint32_t> seed;   // the host's seed (--seed); else one drawn from the system
-  std::uint8_t adapter = 0;        // the host's screen mode: 0 vga, 1 ega, 2 none
-  std::optional<std::uint32_t> delayMs;  // a fixed D (tests); else chosen from the measured round trip
+  std::string relay;                             // HOST:PORT
+  bool create = true;                            // make a room (--online host) or join one (--online join CODE)
+  std::string code;                              // the room to join
+  std::string build;                             // this build's id; the other side's must be the same
+  std::string name;                              // this side's player's name, as its name file keeps it
+  std::optional<std::uint32_t> seed;             // the host's seed (--seed); else one drawn from the system
+  std::uint8_t adapter = 0;                      // the host's screen mode: 0 vga, 1 ega, 2 none
+  std::optional<std::uint32_t> delayMs;          // a fixed D (tests); else chosen from the measured round trip
   std::function<void(const std::string&)> tell;  // the lines a player reads while the session starts
-  std::function<bool()> giveUp;    // true when the player asked to quit while waiting
+  std::function<bool()> giveUp;                  // true when the player asked to quit while waiting
 };
 
 // What both sides agreed.
@@ -40,7 +40,7 @@ struct Agreement {
   std::uint32_t seed = 0;
   std::uint8_t adapter = 0;
   std::uint32_t delayMs = 0;
-  std::string names[2];     // the first player's, the second's
+  std::string names[2];      // the first player's, the second's
   std::int64_t startUs = 0;  // the monotonic moment game time 0 is on this side
   double roundTripMs = 0;
   double loss = 0;

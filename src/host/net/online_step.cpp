@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "host/net/delay_choice.h"
@@ -16,9 +15,9 @@
 namespace net {
 namespace {
 constexpr std::int64_t WaitNoticeUs = 200'000;  // a wait this long is shown to the player
-constexpr std::int64_t SlowEveryUs = 50'000;     // the side ahead holds back 1 ms this often at most
-constexpr double AheadMs = 2.0;                  // ahead by more than this, it slows down
-constexpr int ApartExit = 6;  // beside the run-time stops (2, 3, 5 ...) and the adapter (4)
+constexpr std::int64_t SlowEveryUs = 50'000;    // the side ahead holds back 1 ms this often at most
+constexpr double AheadMs = 2.0;                 // ahead by more than this, it slows down
+constexpr int ApartExit = 6;                    // beside the run-time stops (2, 3, 5 ...) and the adapter (4)
 
 const char* HoldWhy(HoldReason r) {
   switch (r) {
@@ -63,8 +62,7 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
   if (firstStepUs_ == 0) firstStepUs_ = stepUs;
   Lockstep& keys = session_->Keys();
   for (const ScriptEvent& e : local) {
-    if (e.kind != ScriptEvent::Kind::Press && e.kind != ScriptEvent::Kind::Release &&
-        e.kind != ScriptEvent::Kind::Char)
+    if (e.kind != ScriptEvent::Kind::Press && e.kind != ScriptEvent::Kind::Release && e.kind != ScriptEvent::Kind::Char)
       continue;
     keys.AddLocal(e, nowMs);
     localAt_.push_back(LocalKeyAt{nowMs + keys.Delay(), stepUs});
@@ -97,7 +95,6 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
   if (waited > 1000) {
     // A real wait: the pace moves on from here, not racing to make it up.
     stalledUs_ += waited;
-    if (std::getenv("RIMBLAZE_ONLINE_DEBUG")) std::fprintf(stderr, "stall %u %lld us peerW=%u\n", nowMs, static_cast<long long>(waited), keys.PeerWatermark());
     ++stalls_;
     shiftUs_ += waited;
   }
@@ -125,8 +122,7 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
 void OnlineStep::StopApart(std::uint32_t nowMs, std::uint32_t apartMs) {
   session_->SayGoodbye(true, nowMs);
   left_ = true;
-  std::fprintf(stderr,
-               "rimblaze: the two games went apart at game ms %u (found at %u): the online game stops here\n",
+  std::fprintf(stderr, "rimblaze: the two games went apart at game ms %u (found at %u): the online game stops here\n",
                static_cast<unsigned>(apartMs), static_cast<unsigned>(nowMs));
   throw ProgramHalt{ApartExit};
 }
@@ -160,7 +156,9 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
   std::vector<std::int64_t> late = f.keyLateUs;
   std::sort(late.begin(), late.end());
   const auto at = [&late](double q) {
-    return late.empty() ? 0 : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
+    return late.empty()
+               ? 0
+               : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
   };
   OutputFile out;
   if (!out.Open(path, "figures")) return;
@@ -168,9 +166,8 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
             "\nloss=" + std::to_string(f.loss) + "\nsession_us=" + std::to_string(f.sessionUs) +
             "\nstalled_us=" + std::to_string(f.stalledUs) + "\nstalls=" + std::to_string(f.stalls) +
             "\nkeys=" + std::to_string(late.size()) + "\nkey_late_p50_us=" + std::to_string(at(0.5)) +
-            "\nkey_late_p99_us=" + std::to_string(at(0.99)) +
-            "\nkey_late_max_us=" + std::to_string(late.empty() ? 0 : late.back()) +
-            "\nrefused=" + std::to_string(f.refused) + "\n");
+            "\nkey_late_p99_us=" + std::to_string(at(0.99)) + "\nkey_late_max_us=" +
+            std::to_string(late.empty() ? 0 : late.back()) + "\nrefused=" + std::to_string(f.refused) + "\n");
   out.Close();
 }
 

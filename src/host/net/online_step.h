@@ -30,7 +30,7 @@ struct OnlineFigures {
   std::uint32_t delayMs = 0;
   double roundTripMs = 0, loss = 0;
   std::int64_t sessionUs = 0, stalledUs = 0;
-  std::uint32_t stalls = 0;  // waits of any length for the other side
+  std::uint32_t stalls = 0;             // waits of any length for the other side
   std::vector<std::int64_t> keyLateUs;  // each local key: how much later than its D it reached the game
   std::uint32_t refused = 0;
 };

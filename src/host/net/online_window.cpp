@@ -21,13 +21,12 @@ class OnlineWindowHost final : public Host {
                    const OnlineWindowOptions& options)
       : window_(std::move(window)),
         feed_({}, false),
-        step_(std::move(session),
-              OnlineStepHooks{[this](const std::string& line) { Say(line); },
-                              [this] {
-                                if (options_.keepAlive) options_.keepAlive();
-                                if (!notice_.empty() && options_.say) options_.say(notice_);
-                              },
-                              [this] { return window_->QuitRequested(); }}),
+        step_(std::move(session), OnlineStepHooks{[this](const std::string& line) { Say(line); },
+                                                  [this] {
+                                                    if (options_.keepAlive) options_.keepAlive();
+                                                    if (!notice_.empty() && options_.say) options_.say(notice_);
+                                                  },
+                                                  [this] { return window_->QuitRequested(); }}),
         options_(options) {
     if (!options.recordPath.empty()) {
       if (!record_.Open(options.recordPath, "record")) throw OutputError(record_.OpenError());
@@ -82,7 +81,8 @@ class OnlineWindowHost final : public Host {
       feed_.AddLive(e);
     }
     recorder_.Step(nowMs);
-    feed_.Take(nowMs, out, [](const std::string&) {}, [] {});
+    feed_.Take(
+        nowMs, out, [](const std::string&) {}, [] {});
   }
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override { window_->SetSpeaker(nowMs, hz); }

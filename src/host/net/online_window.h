@@ -13,8 +13,8 @@
 namespace net {
 
 struct OnlineWindowOptions {
-  std::string recordPath;   // empty: no record
-  std::string figuresPath;  // empty: none
+  std::string recordPath;                       // empty: no record
+  std::string figuresPath;                      // empty: none
   std::function<void(const std::string&)> say;  // a line over the window's picture ("" takes it away)
   std::function<void()> keepAlive;              // the window's events taken and the window shown once
 };
@@ -22,8 +22,7 @@ struct OnlineWindowOptions {
 // Makes the online host over the window host. whileHeld is the window's ear on its holding the game
 // (SdlOptions::whileHeld calls it): set here, so that the friend's game is held too and told why.
 std::unique_ptr<Host> MakeOnlineWindowHost(std::unique_ptr<Host> window, std::unique_ptr<OnlineSession> session,
-                                           const OnlineWindowOptions& options,
-                                           std::function<void(int why)>& whileHeld);
+                                           const OnlineWindowOptions& options, std::function<void(int why)>& whileHeld);
 
 // The joiner's key as the second player's: the arrows his W A S D, either Ctrl his left Shift; any other
 // key as it is.

@@ -123,8 +123,7 @@ bool ReadHello(Reader& r, Hello& h) {
 
 bool ReadPlay(Reader& r, Play& p) {
   std::uint8_t keyCount = 0, checkCount = 0;
-  if (!r.U32(p.gameMs) || !r.U32(p.watermark) || !r.U32(p.ack) || !r.U32(p.firstKey) || !r.U8(keyCount))
-    return false;
+  if (!r.U32(p.gameMs) || !r.U32(p.watermark) || !r.U32(p.ack) || !r.U32(p.firstKey) || !r.U8(keyCount)) return false;
   if (keyCount > MaxKeysPerPacket || p.firstKey > UINT32_MAX - keyCount) return false;
   p.keys.resize(keyCount);
   for (std::size_t i = 0; i < keyCount; ++i) {
@@ -199,8 +198,8 @@ std::optional<Packet> ReadPacket(std::span<const std::uint8_t> whole) {
   Reader r(bytes);
   Packet p;
   std::uint8_t m0 = 0, m1 = 0, version = 0, type = 0, hold = 0;
-  if (!r.U8(m0) || !r.U8(m1) || !r.U8(version) || !r.U8(type) || !r.U8(p.side) || !r.U32(p.session) ||
-      !r.U32(p.seq) || !r.U32(p.sentMs) || !r.U32(p.echoMs) || !r.U16(p.echoHeld) || !r.U8(hold) || !r.U8(p.flags))
+  if (!r.U8(m0) || !r.U8(m1) || !r.U8(version) || !r.U8(type) || !r.U8(p.side) || !r.U32(p.session) || !r.U32(p.seq) ||
+      !r.U32(p.sentMs) || !r.U32(p.echoMs) || !r.U16(p.echoHeld) || !r.U8(hold) || !r.U8(p.flags))
     return std::nullopt;
   if (m0 != Magic0 || m1 != Magic1 || version != Version || p.side > 1 || hold > 3 ||
       p.flags > (FlagApart | FlagLeaving) || p.session == 0)

@@ -44,10 +44,10 @@ struct StateCheck {
 // are its build and name alone).
 struct Hello {
   std::uint32_t seed = 0;
-  std::uint8_t adapter = 0;        // 0 vga, 1 ega, 2 none
-  std::uint16_t helloSeen = 0;     // how many of the other side's hellos arrived (the loss)
-  std::uint16_t delayMs = 0;       // the host's chosen input delay, 0 while it still measures
-  std::uint16_t startInMs = 0;     // with a delay: the game starts this long after this packet was sent
+  std::uint8_t adapter = 0;     // 0 vga, 1 ega, 2 none
+  std::uint16_t helloSeen = 0;  // how many of the other side's hellos arrived (the loss)
+  std::uint16_t delayMs = 0;    // the host's chosen input delay, 0 while it still measures
+  std::uint16_t startInMs = 0;  // with a delay: the game starts this long after this packet was sent
   std::string build;
   std::string name;
   bool operator==(const Hello&) const = default;

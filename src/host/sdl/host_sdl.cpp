@@ -280,7 +280,6 @@ class SdlHost final : public Host {
     Show();
   }
 
-
   void Finish(std::uint32_t nowMs) override {
     if (finished_) return;
     finished_ = true;
