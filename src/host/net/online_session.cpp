@@ -106,6 +106,7 @@ void OnlineSession::Agree(const OnlineOptions& options) {
   std::map<std::uint32_t, std::uint16_t> sentByThen;  // the host's hellos sent up to each one's stamp
   std::uint16_t hellosSent = 0, hellosSeen = 0, peerSawOurs = 0;
   std::uint16_t sentAnswered = 0;  // the host's hellos sent up to the one the latest answer echoes
+  std::uint16_t answersHeard = 0;  // the joiner's answers heard by then
   std::uint16_t delay = 0;
   std::int64_t startUs = 0;
   const std::int64_t beganMs = MonotonicMs();
@@ -121,8 +122,13 @@ void OnlineSession::Agree(const OnlineOptions& options) {
       lastHelloMs = now;
       if (delay == 0 &&
           (roundTrips.size() >= MeasureRoundTrips || (now - beganMs >= MeasureLongestMs && !roundTrips.empty()))) {
-        const double loss =
+        // Lost each way: the host's hellos the joiner did not see, and the joiner's answers (one for each
+        // hello it saw) that did not come back.
+        const double there =
             sentAnswered == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(peerSawOurs) / sentAnswered);
+        const double back =
+            peerSawOurs == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(answersHeard) / peerSawOurs);
+        const double loss = std::max(there, back);
         const std::optional<std::uint32_t> d = options.delayMs ? options.delayMs : ChooseDelay(roundTrips, loss);
         std::sort(roundTrips.begin(), roundTrips.end());
         agreed_.roundTripMs = roundTrips[roundTrips.size() / 2];
@@ -198,6 +204,7 @@ void OnlineSession::Agree(const OnlineOptions& options) {
       if (const auto it = sentByThen.find(p->echoMs); it != sentByThen.end()) {
         peerSawOurs = p->hello.helloSeen;
         sentAnswered = it->second;
+        answersHeard = hellosSeen;
       }
     } else {
       agreed_.names[0] = p->hello.name;
