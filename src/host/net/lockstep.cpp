@@ -110,9 +110,7 @@ bool Lockstep::TakePlay(const Play& play) {
     const std::size_t index = play.firstKey + i;
     if (index < have) {
       if (!(play.keys[i] == peerKeys_[index])) return false;  // a key said twice must say the same
-    } else if (play.keys[i].ms <= peerWatermark_) {
-      return false;
-    } else if (!peerKeys_.empty() && index == have && play.keys[i].ms < peerKeys_.back().ms) {
+    } else if (play.keys[i].ms <= peerWatermark_ || (!peerKeys_.empty() && play.keys[i].ms < peerKeys_.back().ms)) {
       return false;
     }
   }
