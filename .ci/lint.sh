@@ -26,10 +26,13 @@ echo "lint: clang-tidy finds nothing in $(wc -l <build-clang/tidy-files.txt) sou
 NODE_PATH=/usr/share/nodejs eslint --no-eslintrc -c src/host/web/.eslintrc.json \
   src/host/web/page/app.js src/host/web/page/page.js src/host/web/page/screen_fill.js src/host/web/page/storage.js \
   src/host/web/page/touch.js src/host/web/library_rimblaze.js src/host/web/save_folder.js cmake/minify_locals.js
-# The service worker as the build writes it from its template (whose @...@ places are no JavaScript).
-if [ -f build-web/site/sw.js ]; then
-  NODE_PATH=/usr/share/nodejs eslint --no-eslintrc -c src/host/web/.eslintrc.json build-web/site/sw.js
-fi
+# The service worker as the build writes it from its template (whose @...@ places are no JavaScript), and
+# the page's key constants the build makes from src/host/web/page_keys.def.
+for made in build-web/site/sw.js build-web/site/page_keys.js; do
+  if [ -f "$made" ]; then
+    NODE_PATH=/usr/share/nodejs eslint --no-eslintrc -c src/host/web/.eslintrc.json "$made"
+  fi
+done
 echo "lint: eslint finds nothing in the page's scripts"
 
 flake8 tests/browser tests/support bench

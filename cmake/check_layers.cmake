@@ -6,7 +6,8 @@
 # The libraries already refuse SDL's headers outside the window host; this also catches what the
 # compiler would find on its own (Xlib, libpng, a host's plain header).
 
-# Each folder and the folders its quoted includes may name; "host/host.h" is the seam under the machine.
+# Each folder and the folders its quoted includes may name: each layer only its own and those below it
+# (the host seam, machine/host.h, is the machine's own).
 set(game_floor "machine/" "state/")
 set(allowed_state "state/" "machine/")
 set(allowed_input "input/" "machine/")
@@ -14,12 +15,14 @@ set(allowed_gfx "gfx/" ${game_floor})
 set(allowed_play "play/" "gfx/" "input/" ${game_floor})
 set(allowed_screens "screens/" "gfx/" "input/" ${game_floor})
 set(allowed_shell "shell/" "screens/" "play/" "gfx/" "input/" ${game_floor})
-set(allowed_machine "machine/" "host/host.h")
-set(allowed_script "script/" "machine/" "host/host.h")
+set(allowed_machine "machine/")
+set(allowed_script "script/" "machine/")
 set(allowed_host "host/" "script/" "machine/")
 # The match history: a comfort around the game, linked by the program, that hears the trace's match events.
 set(allowed_history "history/" "state/" "machine/")
 set(allowed_program "program/" "history/" "shell/" "state/" "script/" "host/" "machine/" "version.h")
+# The machine's own insides, which only the machine includes: the rest goes through its public headers.
+set(machine_internal "machine/font_data.h" "machine/graph_state.h")
 # The system headers only one place may include.
 set(only_sdl "host/sdl/")
 set(only_x11 "host/sdl/")
@@ -53,6 +56,11 @@ foreach(file ${sources})
       endforeach()
       if(NOT ok)
         set(fault "${folder}/ may not include \"${target}\"")
+      elseif(NOT folder STREQUAL "machine")
+        list(FIND machine_internal "${target}" internal)
+        if(NOT internal EQUAL -1)
+          set(fault "${folder}/ may not include the machine's own \"${target}\"")
+        endif()
       endif()
     elseif(line MATCHES "include[ \t]*<(SDL[^>]*|X11/[^>]*|png\\.h|emscripten[^>]*)>")
       set(target ${CMAKE_MATCH_1})

@@ -66,6 +66,12 @@ foreach(file index.html page.css page.js screen_fill.js storage.js touch.js app.
     DEPENDS ${RIMBLAZE_WEB_DIR}/page/${file} ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js)
   list(APPEND RIMBLAZE_PAGE_FILES ${RIMBLAZE_SITE}/${file})
 endforeach()
+# The page's constants for the key events it hands the program, made from the list the C++ reads.
+add_custom_command(OUTPUT ${RIMBLAZE_SITE}/page_keys.js
+  COMMAND ${CMAKE_COMMAND} -DDEF=${RIMBLAZE_WEB_DIR}/page_keys.def -DOUT=${RIMBLAZE_SITE}/page_keys.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/page_keys.cmake
+  DEPENDS ${RIMBLAZE_WEB_DIR}/page_keys.def ${CMAKE_SOURCE_DIR}/cmake/page_keys.cmake)
+list(APPEND RIMBLAZE_PAGE_FILES ${RIMBLAZE_SITE}/page_keys.js)
 add_custom_target(rimblaze_page ALL DEPENDS ${RIMBLAZE_PAGE_FILES})
 
 include(${CMAKE_SOURCE_DIR}/cmake/web_app.cmake)

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "host/key_bindings.h"
-#include "machine/font_data.h"
+#include "machine/bitmap_font.h"
 #include "machine/graph.h"
 
 namespace {
 // The box is the blue of the machine's palette with a white rim; headings yellow, keys light cyan.
 constexpr std::uint8_t Blue = 1, Yellow = 14, White = 15;
-constexpr int Glyph = 8;
+constexpr int Glyph = BitmapGlyphSize;
 constexpr int HelpLineHeight = 11;
 
 struct Canvas {
@@ -31,7 +31,7 @@ struct Canvas {
     for (const char raw : text) {
       const auto c = static_cast<unsigned char>(raw);
       for (int row = 0; row < Glyph; ++row) {
-        const std::uint8_t bits = font_data::Bitmap8x8[c][row];
+        const std::uint8_t bits = BitmapGlyphRow(c, row);
         for (int col = 0; col < Glyph; ++col)
           if ((bits & (0x80u >> col)) != 0) Fill(x + col * scale, y + row * scale, scale, scale, colour);
       }

@@ -64,3 +64,7 @@ bool WriteArgbPng(const std::string& path, int width, int height, const std::uin
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   return WritePng(path, width, height, 4, Channels(argb, count, 4));
 }
+
+void ShootVisiblePage(const std::string& path) {
+  if (!WriteVisiblePng(path)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}

@@ -2,7 +2,7 @@
 // time, delivers the keys due and ends the program in order when the window was closed.
 #include "machine/clock.h"
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "machine/keyboard_line.h"
 #include "machine/runtime.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host/host.h"
 #include "machine/graph_state.h"
+#include "machine/host.h"
 
 namespace graph_kernel {
 Kernel& K() {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/host.h"
 #include "machine/clock.h"
 #include "machine/console.h"
+#include "machine/host.h"
 
 namespace {
 KeyByteHandler installedHandler = nullptr;

@@ -1,4 +1,4 @@
-// The run-time stop, the exit procedures and the heap.
+// The run-time stop and the exit procedures.
 #include "machine/runtime.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-// The run-time stop, the exit procedures and the heap. A failed file or memory operation ends the
+// The run-time stop and the exit procedures. A failed file or memory operation ends the
 // program with one line on stderr naming the code, the operation and the file, with graphics mode
 // left and the keyboard hook removed first.
 #pragma once

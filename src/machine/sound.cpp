@@ -1,8 +1,8 @@
 // The PC speaker: the timer divides 1193181 Hz by an integer, so a tone sounds at that quotient.
 #include "machine/sound.h"
 
-#include "host/host.h"
 #include "machine/clock.h"
+#include "machine/host.h"
 
 namespace {
 constexpr std::uint32_t TimerHz = 1193181;

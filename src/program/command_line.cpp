@@ -6,24 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <new>
 #include <vector>
 
-#include "history/history_observer.h"
-#include "machine/clock.h"
 #include "machine/files.h"
-#include "machine/graph.h"
 #include "machine/numbers.h"
-#include "machine/output_file.h"
 #include "machine/platform.h"
 #include "machine/printable.h"
-#include "machine/random.h"
-#include "machine/runtime.h"
-#include "program/own_files.h"
 #include "script/script_reader.h"
-#include "shell/game.h"
-#include "state/match_state.h"
-#include "state/trace.h"
 
 std::string ReadScript(const std::string& path, const std::string& shownName) {
   const std::string& name = shownName.empty() ? path : shownName;
@@ -36,43 +25,6 @@ std::string ReadScript(const std::string& path, const std::string& shownName) {
                            " MB");
   return text;
 }
-
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
-                               const std::string& scriptName) {
-  std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
-  // Each output is also kept from every other: two of them in one file would write over each other.
-  for (const auto& [path, what] :
-       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
-    RefuseOwnFile(path, what, guarded);
-    if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
-  }
-  // A script may take its shots into one file again and again, but never into any file above.
-  for (const ScriptEvent& event : ParseScript(scriptText, scriptName.empty() ? cl.scriptPath : scriptName))
-    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", guarded);
-}
-
-namespace {
-
-// The end of every run: graphics mode left and the hooks out (the exit procedures), then the trace, the
-// record and the WAV closed, each failure reported on stderr. Only the one who claimed the end
-// (ClaimTheEnd) closes the outputs: the run itself, or the window host's watch when the display is gone.
-// A match still open goes into the history first, as left.
-void CloseOutputs() {
-  HistoryProgramEnds();
-  TraceClose();
-  if (Host* current = CurrentHost()) current->Finish(GameClockMs());
-}
-
-// The display connection is gone (the window's X server killed, or the window with it), refused the
-// window's requests, or no longer answers: the run ends at once, as far as it got, without another call
-// into the window system.
-void EndAfterLostDisplay(const char* why) {
-  std::fprintf(stderr, "rimblaze: %s; the game ends\n", why);
-  std::fflush(stderr);
-  RunExitProcs();
-  CloseOutputs();
-}
-}  // namespace
 
 namespace {
 // The options that "--pre" or "--pre=value" could stand for, as "--scale or --script" (alphabetically),
@@ -315,35 +267,4 @@ std::string UsageText() {
       "In the window: F1 shows the keys, Pause or F2 pauses, F3 turns the sound off and on.\n" +
       platform::PlayerFilesHelp();
   return text;
-}
-
-int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
-  SetHost(std::move(host));
-  SetMatchListener(&HistoryListener());  // the match history hears the matches (it keeps them where a sink is set)
-  SetLostDisplayEnd(EndAfterLostDisplay);
-  InstallQuitSignals();
-  if (cl.seed) FixRandomSeed(*cl.seed);
-  SetDetectedAdapter(cl.adapter == "none" ? GrNotDetected : cl.adapter == "ega" ? DriverEga : DriverVga);
-  MatchState.TwoPlayers = cl.players == 2 ? 1 : 0;
-
-  int code = 0;
-  try {
-    try {
-      code = RunGame();
-    } catch (const std::bad_alloc&) {
-      RunError(ErrOutOfMemory, "cannot take memory", RunErrorText(ErrOutOfMemory));
-    }
-  } catch (const ProgramHalt& halt) {
-    code = halt.code;
-  }
-  RunExitProcs();
-  // Where the window host's watch is ending the run without the display (leaving graphics mode waited on
-  // a display that does not answer), it closes the outputs and exits.
-  while (!ClaimTheEnd()) platform::PauseForSignal();
-  CloseOutputs();
-  ReleaseTheEnd();
-  SetHost(nullptr);
-  // An output that could not be written whole makes the run a failure, even after the farewell.
-  if (code == 0 && AnyOutputFailed()) code = 1;
-  return code;
 }

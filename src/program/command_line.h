@@ -1,13 +1,10 @@
 // The command line (the game itself reads none; these serve play in a window, scripted runs and tests).
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
-
-#include "host/host.h"
 
 struct CommandLine {
   bool headless = false;
@@ -62,15 +59,3 @@ std::string UsageText();
 // (an endless file such as /dev/zero among them: only one byte past the bound is read). shownName, when
 // given, is what the messages call it (the browser's page names the address the script came from).
 std::string ReadScript(const std::string& path, const std::string& shownName = "");
-// Every file the run would write (trace, record, WAV, the script's shots) checked against the script, the
-// settings file (settingsPath, empty for none), the name file, the pictures and each other before any is
-// opened: one of them as an output is a usage error (CommandLineError), and nothing is touched. A bad
-// script line is named with scriptName (empty: the script's path).
-void RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& scriptText, const std::string& settingsPath,
-                               const std::string& scriptName = "");
-// Runs the game on the host with the command line's seed and adapter and ends in order: the exit procs,
-// the outputs closed, the host finished. The exit code. Both the native and the browser's entry use it.
-int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl);
-// The whole native program (native_program.cpp): reads the command line, makes the window or the
-// headless host, runs the game, ends in order; the exit code.
-int RunProgram(int argc, const char* const* argv);

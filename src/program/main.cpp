@@ -5,7 +5,7 @@
 #include "host/sdl/host_sdl.h"
 #include "host/window_icon.h"
 #include "machine/platform.h"
-#include "program/command_line.h"
+#include "program/native_program.h"
 
 int main(int argc, char** argv) {
   platform::PrepareStandardStreams();

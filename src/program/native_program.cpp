@@ -1,4 +1,6 @@
 // The native program: the command line read, the window or the headless host made, the game run on it.
+#include "program/native_program.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #ifdef RIMBLAZE_ONLINE
 #include "program/online_start.h"
 #endif
+#include "program/run.h"
 #include "program/session.h"
 #include "version.h"
 
@@ -33,32 +36,29 @@ std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript&
   const WindowSettings file = ReadSettingsFile(options.settingsPath, complaints, &options.bindings);
   for (const std::string& line : complaints) std::fprintf(stderr, "rimblaze: %s\n", line.c_str());
   const bool scaleGiven = cl.scale > 0 || cl.fill;
-  options.scale = scaleGiven ? cl.scale : file.scale;
-  options.fill = scaleGiven ? cl.fill : file.fill;
+  options.look.scale = scaleGiven ? cl.scale : file.scale;
+  options.look.fill = scaleGiven ? cl.fill : file.fill;
   if (!scaleGiven) {
-    options.windowW = file.windowW;
-    options.windowH = file.windowH;
+    options.look.windowW = file.windowW;
+    options.look.windowH = file.windowH;
   }
-  options.fullscreen = cl.fullscreen || file.fullscreen;
-  options.aspect = cl.aspect.value_or(file.aspect);
-  options.sharp = file.sharp;
+  options.look.fullscreen = cl.fullscreen || file.fullscreen;
+  options.look.aspect = cl.aspect.value_or(file.aspect);
+  options.look.sharp = file.sharp;
   options.volume = cl.volume.value_or(file.volume);
   options.muteUnfocused = file.muteUnfocused;
   options.pauseUnfocused = file.pauseUnfocused;
   options.mute = file.mute;
-  options.recordPath = cl.recordPath;
-  options.recordSeed = cl.seed.value_or(0);
-  options.twoPlayers = cl.players == 2;
-  options.bindings.SetTwoPlayers(options.twoPlayers);
-  options.scriptText = script.text;
-  options.scriptName = script.name;
+  options.session = SessionSetupOf(cl, script);
+  options.bindings.SetTwoPlayers(options.session.twoPlayers);
   options.wavPath = cl.wavPath;
   if (whileHeld) {
     options.whileHeld = std::move(whileHeld);
     options.pauseUnfocused = true;  // online, a window away holds both games
-    options.recordPath.clear();     // the online host records both sides' keys itself
+    options.session.recorded = false;  // the online host records both sides' keys itself
+    options.session.recordPath.clear();
   }
-  std::unique_ptr<Host> host = MakeSdlHost(options);
+  std::unique_ptr<Host> host = MakeSdlHost(std::move(options));
   // The window's matches go into the history (a headless run is a test or a replay: none).
   SetHistorySink([path = HistoryFilePath()](const std::string& line) {
     const std::string why = AppendHistory(path, line);
@@ -72,12 +72,10 @@ std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript&
 std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
   if (cl.headless) {
     HeadlessOptions options;
-    options.scriptText = script.text;
-    options.scriptName = script.name;
+    options.session = SessionSetupOf(cl, script);
     options.wavPath = cl.wavPath;
     options.volume = cl.volume.value_or(100);
-    options.quitWhenScriptEnds = true;
-    return MakeHeadlessHost(options);
+    return MakeHeadlessHost(std::move(options));
   }
   return MakeWindowHost(cl, script, {});
 }

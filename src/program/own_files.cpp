@@ -27,3 +27,19 @@ void RefuseOwnFile(const std::string& path, const std::string& what, const std::
       throw CommandLineError(what + " " + PrintablePath(path) + " is " + file.kind + " " + PrintablePath(file.path) +
                              ": choose another file");
 }
+
+std::vector<GuardedFile> RefuseOutputsOverOwnFiles(const CommandLine& cl, const std::string& settingsPath) {
+  std::vector<GuardedFile> guarded = GuardedFiles(cl.scriptPath, settingsPath);
+  // Each output is also kept from every other: two of them in one file would write over each other.
+  for (const auto& [path, what] :
+       {std::pair{cl.tracePath, "--trace"}, std::pair{cl.recordPath, "--record"}, std::pair{cl.wavPath, "--wav"}}) {
+    RefuseOwnFile(path, what, guarded);
+    if (!path.empty()) guarded.push_back({std::string("the same file as ") + what, path});
+  }
+  return guarded;
+}
+
+void RefuseShotsOverOwnFiles(const std::vector<ScriptEvent>& script, const std::vector<GuardedFile>& guarded) {
+  for (const ScriptEvent& event : script)
+    if (event.kind == ScriptEvent::Kind::Shot) RefuseOwnFile(event.file, "shot", guarded);
+}

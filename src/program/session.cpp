@@ -7,6 +7,7 @@
 #include "machine/output_file.h"
 #include "machine/printable.h"
 #include "machine/random.h"
+#include "program/own_files.h"
 #include "script/recorder.h"
 #include "script/script_reader.h"
 #include "state/trace.h"
@@ -37,7 +38,11 @@ std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place,
 #ifndef __EMSCRIPTEN__
     // The page names the one output that is a file itself (the trace, /trace.txt); shots and records go to
     // the page. Nothing a visitor gives can land on the game's own files, so the browser leaves this out.
-    RefuseOutputsOverOwnFiles(cl, script.text, place.settingsPath, script.name);
+    const std::vector<GuardedFile> guarded = RefuseOutputsOverOwnFiles(cl, place.settingsPath);
+#endif
+    script.events = ParseScript(script.text, script.name);  // the one reading of the script's lines
+#ifndef __EMSCRIPTEN__
+    RefuseShotsOverOwnFiles(script.events, guarded);
 #endif
     // A recorded session replays only with the seed it was played with: pick it now and name it.
     if ((place.alwaysRecorded || !cl.recordPath.empty()) && !cl.seed) {
@@ -49,4 +54,15 @@ std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place,
   });
   if (!ready) host.reset();
   return host;
+}
+
+SessionSetup SessionSetupOf(const CommandLine& cl, const SessionScript& script) {
+  SessionSetup setup;
+  setup.script = script.events;
+  setup.scripted = !script.name.empty();
+  setup.recorded = !cl.recordPath.empty();
+  setup.recordPath = cl.recordPath;
+  setup.recordSeed = cl.seed.value_or(0);
+  setup.twoPlayers = cl.players == 2;
+  return setup;
 }

@@ -4,9 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "host/host.h"
+#include "host/session_core.h"
+#include "machine/host.h"
 #include "program/command_line.h"
+#include "script/key_event.h"
 
 // What differs between the entries' sessions.
 struct SessionPlace {
@@ -15,14 +18,16 @@ struct SessionPlace {
   std::string scriptName;       // what messages call the script (the page names its address); empty: its path
 };
 
-// The script of a session: its text and what messages call it.
+// The script of a session: its text, what messages call it, and its events, parsed once here for the
+// whole session (the host's key feed and record, the check of its shots).
 struct SessionScript {
   std::string text;
   std::string name;
+  std::vector<ScriptEvent> events;
 };
 
 // Makes the host of a session from its options and its script (the window or the headless host natively,
-// the page in the browser); throws ScriptError for a bad script, OutputError for an output it cannot create.
+// the page in the browser); throws OutputError for an output it cannot create.
 using HostMaker = std::function<std::unique_ptr<Host>(const CommandLine& cl, const SessionScript& script)>;
 
 // Runs one step of a start (reading the options, preparing the session); a bad option, script or output
@@ -34,3 +39,6 @@ bool UsageStep(const std::function<void()>& step);
 // the session is recorded, the host made, the trace opened. The host, or nullptr after the one line of a
 // usage error.
 std::unique_ptr<Host> PrepareSession(CommandLine& cl, const SessionPlace& place, const HostMaker& makeHost);
+// The session core's part of the session (host/session_core.h), the same for every host: the script's
+// events, whether it ends the session, the record and its seed, the players.
+SessionSetup SessionSetupOf(const CommandLine& cl, const SessionScript& script);

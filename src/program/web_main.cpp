@@ -9,6 +9,7 @@
 #include "host/web/web_page.h"
 #include "machine/files.h"
 #include "program/command_line.h"
+#include "program/run.h"
 #include "program/session.h"
 
 namespace {
@@ -33,11 +34,9 @@ void ShowHistory() {
 std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& script) {
   WebOptions options;
   options.headless = cl.headless;
-  options.scriptText = script.text;
-  options.scriptName = script.name;
-  options.recordSeed = cl.seed.value_or(0);
-  options.twoPlayers = cl.players == 2;
-  std::unique_ptr<Host> host = MakeWebHost(options);
+  options.session = SessionSetupOf(cl, script);
+  options.session.recorded = true;  // every session in the page, to the page's record
+  std::unique_ptr<Host> host = MakeWebHost(std::move(options));
   if (!cl.headless && cl.scriptPath.empty()) {
     // The page's matches are kept as the window's are; a scripted or headless run keeps none.
     SetHistorySink([](const std::string& line) {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "script/key_event.h"
 #include "script/typematic.h"
 

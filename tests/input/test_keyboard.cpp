@@ -10,6 +10,7 @@
 #include "machine/keyboard_line.h"
 #include "machine/pc_keys.h"
 #include "machine/runtime.h"
+#include "support/test_support.h"
 
 namespace {
 std::vector<std::uint8_t> seenBytes;
@@ -18,11 +19,7 @@ void RecordByte(std::uint8_t byte) { seenBytes.push_back(byte); }
 // Keys need no display: a headless host with the script, the clock at 0, the hooks out.
 void StartKeys(const std::string& script) {
   ResetGameClock();
-  HeadlessOptions options;
-  options.scriptText = script;
-  options.scriptName = "keys";
-  options.quitWhenScriptEnds = false;
-  SetHost(MakeHeadlessHost(options));
+  SetHost(MakeHeadlessHost(ScriptedHeadless(script, "keys")));
   ClearTypeAhead();
   ConsoleSetNumLock(false);
 }

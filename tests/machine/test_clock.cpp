@@ -27,10 +27,7 @@ TEST(Clock, QuitInTheScriptEndsTheProgramFromAWait) {
 
 TEST(Clock, ScriptThatRunsOutQuitsAtItsLastEvent) {
   ResetGameClock();
-  HeadlessOptions options;
-  options.scriptText = "10 tap A\n";  // its last event is the release at 50
-  options.scriptName = "test";
-  SetHost(MakeHeadlessHost(options));
+  SetHost(MakeHeadlessHost(ScriptedHeadless("10 tap A\n", "test", true)));  // its last event: the release at 50
   Wait(49);
   EXPECT_EQ(HaltCode([] { IdlePoll(); }), 0);
   SetHost(nullptr);

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
 #include "host/png_capture.h"
 #include "machine/graph.h"
+#include "machine/host.h"
 #include "support/test_support.h"
 
 namespace {
@@ -24,7 +24,6 @@ class DisplayHost : public Host {
     return opens_;
   }
   void CloseDisplay() override { ++*closes_; }
-  void Present() override {}
   void Advance(std::uint32_t, std::uint32_t) override {}
   void TakeEvents(std::uint32_t, std::vector<HostEvent>&) override {}
   void SetSpeaker(std::uint32_t, double) override {}

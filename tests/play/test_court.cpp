@@ -11,10 +11,10 @@
 
 #include "gfx/screen_picture.h"
 #include "gfx/sprites.h"
-#include "host/host.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
+#include "machine/host.h"
 #include "machine/numbers.h"
 #include "machine/random.h"
 #include "machine/sound.h"
@@ -32,7 +32,6 @@ class SpeakerHost : public Host {
   SpeakerHost(std::vector<std::pair<std::uint32_t, double>>* s, std::function<void()>* w) : speaker(s), onWait(w) {}
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
-  void Present() override {}
   void Advance(std::uint32_t, std::uint32_t) override {
     if (*onWait) (*onWait)();
   }

@@ -16,11 +16,8 @@
 // the host stays when the script ends (the test drops it with SetHost(nullptr)).
 inline void UseHeadless(const std::string& script, const std::string& wav = "") {
   ResetGameClock();
-  HeadlessOptions options;
-  options.scriptText = script;
-  options.scriptName = "test";
+  HeadlessOptions options = ScriptedHeadless(script, "test");
   options.wavPath = wav;
-  options.quitWhenScriptEnds = false;
   SetHost(MakeHeadlessHost(options));
 }
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "gfx/sprites.h"
-#include "host/host.h"
 #include "input/keyboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
+#include "machine/host.h"
 #include "machine/random.h"
 #include "machine/sound.h"
 #include "play/contact.h"
@@ -42,7 +42,6 @@ class QuietHost : public Host {
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
-  void Present() override {}
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     if (record) waits.push_back({nowMs, untilMs, MatchState.BallY});
     if (onWait) onWait(nowMs, untilMs);

@@ -13,14 +13,19 @@
 #include "machine/graph.h"
 #include "machine/random.h"
 #include "machine/sound.h"
+#include "script/script_reader.h"
 #include "state/match_state.h"
 
 void StartHeadless(const std::string& script, std::uint32_t seed) {
+  StartWithTestHost(MakeHeadlessHost(ScriptedHeadless(script, "test")), seed);
+}
+
+HeadlessOptions ScriptedHeadless(const std::string& script, const std::string& name, bool quitWhenScriptEnds) {
   HeadlessOptions options;
-  options.scriptText = script;
-  options.scriptName = "test";
-  options.quitWhenScriptEnds = false;
-  StartWithTestHost(MakeHeadlessHost(options), seed);
+  options.session.script = ParseScript(script, name);
+  options.session.scripted = true;
+  options.session.quitWhenScriptEnds = quitWhenScriptEnds;
+  return options;
 }
 
 void StartWithTestHost(std::unique_ptr<Host> host, std::uint32_t seed) {

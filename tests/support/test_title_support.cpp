@@ -62,11 +62,7 @@ void ScreenTest::TearDown() {
 }
 
 RecordingHost& ScreenTest::Start(const std::string& script) {
-  HeadlessOptions options;
-  options.scriptText = script;
-  options.scriptName = "screen test";
-  options.quitWhenScriptEnds = false;
-  auto host = std::make_unique<RecordingHost>(MakeHeadlessHost(options));
+  auto host = std::make_unique<RecordingHost>(MakeHeadlessHost(ScriptedHeadless(script, "screen test")));
   host_ = host.get();
   StartWithTestHost(std::move(host), 1);
   InstallKeyboard();

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "machine/host.h"
 
 // One Host::Advance call: the game clock ran from `from` to `until`.
 struct SeenWait {
@@ -31,7 +31,6 @@ class RecordingHost : public Host {
   explicit RecordingHost(std::unique_ptr<Host> inner) : inner_(std::move(inner)) {}
   bool OpenDisplay(int height) override { return inner_->OpenDisplay(height); }
   void CloseDisplay() override { inner_->CloseDisplay(); }
-  void Present() override { inner_->Present(); }
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override;
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { inner_->TakeEvents(nowMs, out); }
   void SetSpeaker(std::uint32_t nowMs, double hz) override;

@@ -4,16 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "host/session_core.h"
+#include "machine/host.h"
 
 struct HeadlessOptions {
-  std::string scriptText;  // the script's lines
-  std::string scriptName;  // named in error messages; empty: no script (the host then never quits by itself),
-                           // else a script that has run out (or had no events at all) quits
-  std::string wavPath;     // empty: no WAV
-  int volume = 100;        // the WAV's loudness, 0 to 100, as the window's speaker would sound
-  bool quitWhenScriptEnds = true;
+  SessionSetup session;  // the script (a script that has run out, or had no events at all, quits when
+                         // session.quitWhenScriptEnds; without a script the host never quits by itself)
+  std::string wavPath;   // empty: no WAV
+  int volume = 100;      // the WAV's loudness, 0 to 100, as the window's speaker would sound
 };
 
-// Parses the script (throws ScriptError) and makes the host.
-std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options);
+// Makes the host; throws OutputError for a WAV file it cannot create.
+std::unique_ptr<Host> MakeHeadlessHost(HeadlessOptions options);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/png_capture.h"
+#include "machine/run_end.h"
 #include "host/wav_writer.h"
 #include "machine/output_file.h"
 #include "script/key_feed.h"
@@ -59,7 +60,6 @@ class OnlineHeadlessHost final : public Host {
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
-  void Present() override {}
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override { step_.Advance(nowMs, untilMs); }
 
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {

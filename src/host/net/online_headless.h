@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "host/net/online_step.h"
 
 namespace net {

@@ -52,7 +52,6 @@ class OnlineWindowHost final : public Host {
 
   bool OpenDisplay(int height) override { return window_->OpenDisplay(height); }
   void CloseDisplay() override { window_->CloseDisplay(); }
-  void Present() override { window_->Present(); }
   void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override {
     window_->Advance(nowMs, untilMs);
     if (!window_->QuitRequested()) step_.Advance(nowMs, untilMs);

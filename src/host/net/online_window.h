@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "host/net/online_step.h"
 
 namespace net {

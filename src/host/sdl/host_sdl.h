@@ -1,48 +1,42 @@
 // The window host: the visible page scaled into a window, the speaker through the sound card, the
-// physical keys as set 1 codes. Only host_sdl*.cpp know SDL; this header does not.
+// physical keys as set 1 codes. Only host/sdl/ knows SDL; this header does not.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "host/host.h"
 #include "host/key_bindings.h"
+#include "host/sdl/window_look.h"
+#include "host/session_core.h"
+#include "machine/host.h"
 
 struct SdlOptions {
-  int scale = 0;                 // whole multiple of the mode; 0: the largest that fits the desktop
-  bool fullscreen = false;       // start in desktop fullscreen
-  bool aspect = true;            // the 640x350 mode at 4:3; false: square pixels
-  bool fill = false;             // the picture as large as the window allows, not only whole multiples
-  bool sharp = false;            // whole multiples only, fullscreen too (else fullscreen fills, smoothed)
-  int windowW = 0, windowH = 0;  // the window's size remembered from the last run; 0: by the scale
-  int volume = 100;              // the speaker's loudness, 0 to 100
-  bool muteUnfocused = false;    // silent while another window has the keyboard
-  bool pauseUnfocused = false;   // the game clock stops while another window has the keyboard
-  bool mute = false;             // the speaker starts silent (F3 toggles, and the settings file keeps it)
-  KeyBindings bindings;          // the player's keys for the game's keys
-  std::string settingsPath;      // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
-  std::string recordPath;        // write the session as a script (press, release, char, quit) here; empty: none
-  std::string scriptText;        // script events played into the window beside the live keys
-  std::string scriptName;        // empty: no script; else the script's file, which quits once it has run out
-  std::string wavPath;           // render the speaker into this WAV file in game time; empty: none
-  std::uint32_t recordSeed = 0;  // the random stream's seed, named in the record so that it replays
-  bool twoPlayers = false;       // a two-player session: the pads as two players' keys, --players 2 in the record
+  SessionSetup session;         // the script played into the window beside the live keys, and the record
+  WindowLook look;              // the window's size, fullscreen and picture
+  int volume = 100;             // the speaker's loudness, 0 to 100
+  bool muteUnfocused = false;   // silent while another window has the keyboard
+  bool pauseUnfocused = false;  // the game clock stops while another window has the keyboard
+  bool mute = false;            // the speaker starts silent (F3 toggles, and the settings file keeps it)
+  KeyBindings bindings;         // the player's keys for the game's keys
+  std::string settingsPath;     // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
+  std::string wavPath;          // render the speaker into this WAV file in game time; empty: none
   // An online game's ear on the window holding the game (empty: none): called about every 30 ms while
   // it holds, with why (1 paused, 2 the help or the menu, 3 the window away), and once with 0 when it
   // lets go, so that the friend's game is held too and told why.
   std::function<void(int why)> whileHeld;
 };
 
-// Shows a short line over the window's picture (an online game's "Waiting for the other player"); ""
-// takes it away. Only for the window host; nothing for any other.
+// Shows a short line over the window's picture (an online game's "Waiting for the other player"). Only
+// for the window host; nothing for any other.
 void SayOnWindow(Host& host, const std::string& text);
-// Takes the window's events and shows it once, without sleeping: the online game calls it while it
-// waits for the friend's keys, so that the window stays alive.
+// Takes the window's events and shows it once, waiting a millisecond at most: the online game calls it
+// while it waits for the friend's keys, so that the window stays alive.
 void KeepWindowAlive(Host& host);
 
 // Gives every window the host opens this icon: size x size 0xAARRGGBB pixels, kept by the caller for
 // the program's life. Called once by the entry, before the game starts.
 void SetSdlWindowIcon(int size, const std::uint32_t* argb);
-// Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad script.
-std::unique_ptr<Host> MakeSdlHost(const SdlOptions& options);
+// Makes the window host; the window itself opens at OpenDisplay. Throws ScriptError for a bad virtual
+// pad file, OutputError for a record or WAV file it cannot create.
+std::unique_ptr<Host> MakeSdlHost(SdlOptions options);

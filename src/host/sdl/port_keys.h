@@ -6,8 +6,15 @@
 
 #include <cstdint>
 
+#include "host/port_menu.h"
+
 enum class PortKey : std::uint8_t { None, Help, Pause, Mute, Menu };
 
 // The port's key a key going down is, None for the game's keys (and for Alt with a function key,
 // which belongs to the window manager).
 PortKey PortKeyOf(const SDL_KeyboardEvent& key);
+
+// What a key going down does in the window's menu (MenuKey::Other for none of its keys).
+MenuKey MenuKeyOf(const SDL_KeyboardEvent& key);
+// What a pad's button does in the menu: true with its key in k, false for a button the menu does not use.
+bool MenuKeyOfPadButton(std::uint8_t button, MenuKey& k);

@@ -1,7 +1,10 @@
 // The window checks' gamepad: SDL's virtual joystick driven from a file on the game clock.
 #include "host/sdl/virtual_pad.h"
 
+#include <cstdlib>
 #include <sstream>
+
+#include "machine/files.h"
 
 #include "machine/numbers.h"
 #include "machine/printable.h"
@@ -99,4 +102,36 @@ void VirtualPad::Play(std::uint32_t nowMs) {
 VirtualPad::~VirtualPad() {
   if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
   if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+}
+
+void VirtualPads::Read() {
+  for (std::size_t i = 0; i < pads_.size(); ++i) {
+    const char* padFile = std::getenv(i == 0 ? "RIMBLAZE_VIRTUAL_PAD" : "RIMBLAZE_VIRTUAL_PAD2");
+    if (padFile == nullptr || padFile[0] == '\0') continue;
+    std::string text;
+    bool opened = false;
+    // Bounded like a script: an endless file (/dev/zero) is read one byte past the limit and refused.
+    if (ReadWholeFile(padFile, text, opened, LongestScript + 1) != 0)
+      throw ScriptError("cannot read " + PrintablePath(padFile));
+    if (text.size() > LongestScript)
+      throw ScriptError("virtual pad " + PrintablePath(padFile) + " is longer than " +
+                        std::to_string(LongestScript >> 20) + " MB");
+    text_[i] = text;
+    name_[i] = padFile;
+    VirtualPad check(text, padFile);  // a bad line is reported now, before any window opens
+  }
+}
+
+void VirtualPads::Open() {
+  for (std::size_t i = 0; i < pads_.size(); ++i)
+    if (!text_[i].empty()) pads_[i].emplace(text_[i], name_[i]);
+}
+
+void VirtualPads::Close() {
+  for (auto& pad : pads_) pad.reset();
+}
+
+void VirtualPads::Play(std::uint32_t nowMs) {
+  for (auto& pad : pads_)
+    if (pad) pad->Play(nowMs);
 }

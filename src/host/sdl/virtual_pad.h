@@ -7,7 +7,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,4 +32,23 @@ class VirtualPad {
   std::size_t next_ = 0;
   int device_ = -1;  // the virtual joystick's device index while attached
   SDL_Joystick* joystick_ = nullptr;
+};
+
+// The checks' virtual pads named by RIMBLAZE_VIRTUAL_PAD and RIMBLAZE_VIRTUAL_PAD2, read (and checked) when
+// the host is made, plugged in when the window opens; none until Read.
+class VirtualPads {
+ public:
+  // Reads the files the variables name; throws ScriptError for one that cannot be read or has a bad line.
+  void Read();
+  // Plugs in a pad for each file (the window opened).
+  void Open();
+  // Pulls them out (the window closed).
+  void Close();
+  // Does what is due by game time nowMs on each.
+  void Play(std::uint32_t nowMs);
+  bool AnyOpen() const { return pads_[0].has_value() || pads_[1].has_value(); }
+
+ private:
+  std::array<std::string, 2> text_, name_;
+  std::array<std::optional<VirtualPad>, 2> pads_;
 };

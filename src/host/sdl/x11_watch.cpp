@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "host/host.h"
+#include "machine/run_end.h"
 
 namespace {
 constexpr int StalledSeconds = 3;  // a window that has not ended this long after a quit signal is stuck

@@ -1,11 +1,12 @@
 // The browser host's calls into the page (web_page.h): each one hands over to Module.page, the
-// object the page's own script (page/page.js) sets up before the program loads.
+// object the page's own script (page/page.js) sets up before the program loads. The key events' kinds
+// are the page's PAGE_KEY (page_keys.js, made by the build from page_keys.def, which the C++ reads too).
 mergeInto(LibraryManager.library, {
   rimblaze_page_next_key: function(code, size, extra) {
     var e = Module['page'].nextKey();
-    if (!e) return 0;
-    if (e.kind === 3 || e.kind === 4) {
-      HEAP32[extra >> 2] = e.kind === 3 ? e.ch : e.port;
+    if (!e) return PAGE_KEY.NONE;
+    if (e.kind === PAGE_KEY.CHAR || e.kind === PAGE_KEY.PORT) {
+      HEAP32[extra >> 2] = e.kind === PAGE_KEY.CHAR ? e.ch : e.port;
     } else {
       stringToUTF8(e.code, code, size);
       HEAP32[extra >> 2] = e.numLock ? 1 : 0;

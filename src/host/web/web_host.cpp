@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "host/key_bindings.h"
+#include "host/key_source.h"
 #include "host/overlay.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
+#include "host/web/page_keys.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
-#include "script/key_feed.h"
 #include "script/recorder.h"
-#include "script/script_reader.h"
 
 namespace {
 constexpr double FrameMs = 1000.0 / 60.0;  // the canvas is looked at no more often than the display shows it
@@ -27,13 +27,15 @@ constexpr double YieldEveryMs = 50.0;      // a headless run still lets the page
 constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks whether it is shown again
 constexpr unsigned HeldPollMs = 30;        // how often the pause or the help looks for the key that ends it
 
-class WebHost final : public Host {
+class WebHost final : public Host, KeySource {
  public:
-  explicit WebHost(const WebOptions& options)
-      : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
-    recorder_.Start(options.recordSeed, options.twoPlayers);
-    recorder_.PlayScript(ParseScript(options.scriptText, options.scriptName));  // a ?script= session's keys too
-    help_ = HelpLines(KeyBindings{}, options.twoPlayers ? 2 : 1, true);
+  explicit WebHost(WebOptions options)
+      : headless_(options.headless),
+        session_(std::move(options.session), SessionHooks{[this](const std::string& file) { Shot(file); },
+                                                          [this](const std::string& line) { record_ += line; },
+                                                          this,
+                                                          {}}) {
+    session_.SetHelp(HelpLines(KeyBindings{}, session_.TwoPlayers() ? 2 : 1, true));
   }
 
   bool OpenDisplay(int) override {
@@ -41,11 +43,10 @@ class WebHost final : public Host {
     return true;
   }
   void CloseDisplay() override {}
-  void Present() override {}
 
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs) override {
     double now = emscripten_get_now();
-    if (options_.headless) {
+    if (headless_) {
       // Game time alone: no sleeping, but the page is drawn and the browser served now and then.
       if (now - lastYieldMs_ >= YieldEveryMs) {
         Show();
@@ -59,7 +60,7 @@ class WebHost final : public Host {
       now = emscripten_get_now();
       anchored_ = false;
     }
-    if (hold_.Holding()) {
+    if (session_.Hold().Holding()) {
       WhileHeld(fromMs);
       now = emscripten_get_now();
       anchored_ = false;
@@ -85,40 +86,37 @@ class WebHost final : public Host {
     if (untilMs - fromMs >= 2) rimblaze_page_timing(untilMs, now);
   }
 
-  void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override {
-    TakePageKeys(nowMs);
-    recorder_.Step(nowMs);
-    feed_.Take(
-        nowMs, out,
-        [this](const std::string& file) {
-          Show();
-          rimblaze_page_shot(file.c_str());
-        },
-        [this] { quitPending_ = true; });
-    if (feed_.ScriptDone()) quitPending_ = true;  // a script that runs out ends the game
-    if (quitPending_ && !quit_) {
-      quit_ = true;
-      recorder_.Quit(nowMs);
-    }
-  }
+  void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { session_.TakeEvents(nowMs, out); }
 
   void SetSpeaker(std::uint32_t nowMs, double hz) override {
     hz_ = hz;
-    if (!options_.headless) rimblaze_page_speaker(hz, nowMs, Deadline(nowMs));
+    if (!headless_) rimblaze_page_speaker(hz, nowMs, Deadline(nowMs));
   }
 
-  bool QuitRequested() override { return quit_; }
+  bool QuitRequested() override { return session_.QuitRequested(); }
 
   void Finish(std::uint32_t nowMs) override {
-    if (finished_) return;
-    finished_ = true;
-    if (!options_.headless) rimblaze_page_speaker(0.0, -1.0, 0.0);
+    if (!session_.Finish(nowMs)) return;
+    if (!headless_) rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    recorder_.End(nowMs);
     rimblaze_page_record(record_.c_str());
   }
 
  private:
+  // The page's keys, stamped with the game time they were taken at: the live keys of the session.
+  bool TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) override {
+    TakePageKeys(nowMs);
+    out.insert(out.end(), live_.begin(), live_.end());
+    live_.clear();
+    return true;
+  }
+
+  // A script's shot: the page drawn as it is now, and the page takes the picture.
+  void Shot(const std::string& file) {
+    Show();
+    rimblaze_page_shot(file.c_str());
+  }
+
   double Deadline(std::uint32_t ms) const { return anchorMs_ + static_cast<double>(ms); }
 
   // A hidden tab stops the game clock: the speaker falls silent and the wait resumes once the tab is
@@ -134,7 +132,7 @@ class WebHost final : public Host {
   void WhileHeld(std::uint32_t nowMs) {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    while (hold_.Holding() && !quitPending_) {
+    while (session_.Hold().Holding() && !session_.QuitPending()) {
       emscripten_sleep(HeldPollMs);
       TakePageKeys(nowMs);
       Show();
@@ -149,39 +147,40 @@ class WebHost final : public Host {
     std::array<char, 32> code{};
     int extra = 0;
     for (;;) {
-      const int kind = rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra);
-      if (kind == 0) break;
-      if (options_.headless) continue;  // a headless run plays its script alone
-      if (kind == 4) {
-        const bool was = hold_.Holding();
-        if (extra == 1) hold_.HelpKey();
-        if (extra == 2) hold_.PauseKey();
-        if (!was && hold_.Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+      const auto kind =
+          static_cast<PageKey>(rimblaze_page_next_key(code.data(), static_cast<int>(code.size()), &extra));
+      if (kind == PageKey::None) break;
+      if (headless_) continue;  // a headless run plays its script alone
+      if (kind == PageKey::Port) {
+        const bool was = session_.Hold().Holding();
+        if (extra == static_cast<int>(PagePortKey::Help)) session_.Hold().HelpKey();
+        if (extra == static_cast<int>(PagePortKey::Pause)) session_.Hold().PauseKey();
+        if (!was && session_.Hold().Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
         continue;
       }
-      if (kind == 1) dropTyped_ = hold_.Holding();
-      if (kind == 1 && hold_.Holding()) {
-        hold_.OtherKey();  // closes the help; the key itself, and what it types, are the page's
+      if (kind == PageKey::Down) dropTyped_ = session_.Hold().Holding();
+      if (kind == PageKey::Down && session_.Hold().Holding()) {
+        session_.Hold().OtherKey();  // closes the help; the key itself, and what it types, are the page's
         continue;
       }
-      if (kind == 3 && dropTyped_) continue;
+      if (kind == PageKey::Char && dropTyped_) continue;
       ScriptEvent event;
       event.ms = nowMs;
       event.typesUsChar = false;  // the page sends the character its layout typed
-      if (kind == 3) {
+      if (kind == PageKey::Char) {
         if (extra <= 0 || extra > 0xFF) continue;
         event.kind = ScriptEvent::Kind::Char;
         event.ch = static_cast<std::uint8_t>(extra);
       } else {
         const DomKey key = Set1KeyOfDomCode(code.data());
         if (key.code == 0) continue;
-        if (kind == 1 && !numLockTold_) {
+        if (kind == PageKey::Down && !numLockTold_) {
           numLockTold_ = true;  // the page says at the first key whether the keyboard's Num Lock is on
           std::vector<ScriptEvent> lock;
           TellNumLock(extra != 0, nowMs, lock);
           for (const ScriptEvent& e : lock) Live(e);
         }
-        event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
+        event.kind = kind == PageKey::Down ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
         event.extended = key.extended;
       }
@@ -189,10 +188,7 @@ class WebHost final : public Host {
     }
   }
 
-  void Live(const ScriptEvent& event) {
-    recorder_.Add(event);
-    feed_.AddLive(event);
-  }
+  void Live(const ScriptEvent& event) { live_.push_back(event); }
 
   // Draws the parts of the visible page that changed since they were last drawn.
   void Show() {
@@ -202,12 +198,7 @@ class WebHost final : public Host {
       shownHeight_ = height;
       changes_.Forget();
     }
-    const std::uint8_t* page = PagePixels(VisualPage());
-    if (hold_.Shown() != Overlay::None) {
-      // The pause or the help over a copy of the page: the game's own page is left as it is.
-      ComposeOverlay(page, height, hold_.Shown(), help_, composed_);
-      page = composed_.data();
-    }
+    const std::uint8_t* page = session_.Frame(PagePixels(VisualPage()), height);
     const std::vector<PageRect> rects = changes_.Take(page, height, BkColor());
     if (rects.empty()) return;
     std::array<std::uint32_t, 16> shown = ShownColours();  // each pixel value as RGBA bytes in memory order
@@ -226,12 +217,12 @@ class WebHost final : public Host {
     }
   }
 
-  WebOptions options_;
-  KeyFeed feed_;
+  bool headless_;
+  std::string record_;  // the session's record, handed to the page at the end
+  SessionCore session_;
+  std::vector<ScriptEvent> live_;  // the page's keys taken since the last step
   PageChanges changes_;
   std::vector<std::uint32_t> rgba_;
-  std::string record_;
-  Recorder recorder_{[this](const std::string& line) { record_ += line; }};
   int shownHeight_ = 0;
   double hz_ = 0.0;
   bool anchored_ = false;
@@ -239,14 +230,8 @@ class WebHost final : public Host {
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
   bool numLockTold_ = false;
-  PauseAndHelp hold_;
-  std::vector<HelpLine> help_;
-  std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
-  bool dropTyped_ = false;              // the last key down was the pause's or the help's: its character too
-  bool quitPending_ = false;
-  bool quit_ = false;
-  bool finished_ = false;
+  bool dropTyped_ = false;  // the last key down was the pause's or the help's: its character too
 };
 }  // namespace
 
-std::unique_ptr<Host> MakeWebHost(const WebOptions& options) { return std::make_unique<WebHost>(options); }
+std::unique_ptr<Host> MakeWebHost(WebOptions options) { return std::make_unique<WebHost>(std::move(options)); }

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 extern "C" {
-// Takes the oldest key event the page queued: 0 none, 1 key down, 2 key up (the KeyboardEvent.code
-// into code, at most size bytes with its end; *extra is 1 when Num Lock is on), 3 a typed character
-// (into *extra), 4 one of the page's own keys (*extra 1 the help, F1; 2 the pause, Pause or F2 or the
-// pad's Guide or Back and Start).
+// Takes the oldest key event the page queued, its PageKey (page_keys.h): None, Down or Up (the
+// KeyboardEvent.code into code, at most size bytes with its end; *extra is 1 when Num Lock is on), Char
+// (the typed character into *extra), Port (which of the page's own keys into *extra, a PagePortKey).
 int rimblaze_page_next_key(char* code, int size, int* extra);
 // Makes the canvas 640 wide and height high (which clears it).
 void rimblaze_page_resize(int height);

@@ -1,4 +1,4 @@
-// A planted fault for the layer check: the machine knowing the script reader (it knows only the seam).
+// A planted fault for the layer check: the machine knowing the script reader (the seam below it is allowed).
 #pragma once
-#include "host/host.h"
+#include "machine/host.h"
 #include "script/script_reader.h"

@@ -198,7 +198,7 @@
                           'Slash', 'Quote', 'F1', 'F2', 'F3', 'F6', 'F7', 'F10', 'Pause']);
   // The page's own keys, as in the window: F1 the keys on screen, Pause or F2 the pause (the game
   // works them, so that its clock stands still), F3 the sound (the page's own). Never the game's keys.
-  var PORT_KEYS = {F1: 1, F2: 2, Pause: 2};
+  var PORT_KEYS = {F1: PAGE_PORT_KEY.HELP, F2: PAGE_PORT_KEY.PAUSE, Pause: PAGE_PORT_KEY.PAUSE};
   function gameHasFocus() {
     var a = document.activeElement;
     return running && (a === null || a === document.body || a === canvas || a === stage);
@@ -224,21 +224,21 @@
       return;
     }
     if (PORT_KEYS[e.code] && !e.altKey) {
-      if (!e.repeat) queue.push({kind: 4, port: PORT_KEYS[e.code]});
+      if (!e.repeat) queue.push({kind: PAGE_KEY.PORT, port: PORT_KEYS[e.code]});
       return;
     }
     if (e.repeat || held.has(e.code) || e.code === '') return;
     held.set(e.code, true);
     state.presses++;
-    queue.push({kind: 1, code: e.code, numLock: e.getModifierState('NumLock')});
+    queue.push({kind: PAGE_KEY.DOWN, code: e.code, numLock: e.getModifierState('NumLock')});
     var ch = typedChar(e);
-    if (ch !== 0) queue.push({kind: 3, ch: ch});
+    if (ch !== 0) queue.push({kind: PAGE_KEY.CHAR, ch: ch});
   }, true);
   window.addEventListener('keyup', function(e) {
     if (pageKeys.has(e.code) && gameHasFocus()) e.preventDefault();
     if (!held.has(e.code)) return;
     held.delete(e.code);
-    queue.push({kind: 2, code: e.code});
+    queue.push({kind: PAGE_KEY.UP, code: e.code});
   }, true);
   // --- Gamepads, as in the window: the d-pad and the left stick (past a dead zone) are the arrow keys,
   // A and Start are Enter, X is Ctrl, Y is Space, B is N (the "no" of "Play Again ?"), Back is Esc.
@@ -300,11 +300,11 @@
         if (x > DEAD_ZONE) down[first + 3] = true;
       });
     }
-    if (guide && !padGuide) queue.push({kind: 4, port: 2});
+    if (guide && !padGuide) queue.push({kind: PAGE_KEY.PORT, port: PAGE_PORT_KEY.PAUSE});
     padGuide = guide;
     if (back && start && !padCombo) {
       padCombo = true;
-      queue.push({kind: 4, port: 2});
+      queue.push({kind: PAGE_KEY.PORT, port: PAGE_PORT_KEY.PAUSE});
     }
     [back, start].forEach(function(held, i) {  // Esc, Enter
       var counts = false;
@@ -326,20 +326,20 @@
       if (isDown) {
         startAudio();
         state.presses++;
-        queue.push({kind: 1, code: k[0], numLock: false});
-        if (k[1] !== 0) queue.push({kind: 3, ch: k[1]});
+        queue.push({kind: PAGE_KEY.DOWN, code: k[0], numLock: false});
+        if (k[1] !== 0) queue.push({kind: PAGE_KEY.CHAR, ch: k[1]});
       } else {
-        queue.push({kind: 2, code: k[0]});
+        queue.push({kind: PAGE_KEY.UP, code: k[0]});
       }
     });
   }
 
   // Keys held when the page loses the keyboard would never see their release: let them go now.
   function releaseAll() {
-    held.forEach(function(_, code) { queue.push({kind: 2, code: code}); });
+    held.forEach(function(_, code) { queue.push({kind: PAGE_KEY.UP, code: code}); });
     held.clear();
     padHeld.forEach(function(h, i) {
-      if (h) queue.push({kind: 2, code: PAD_CODES[i][0]});
+      if (h) queue.push({kind: PAGE_KEY.UP, code: PAD_CODES[i][0]});
       padHeld[i] = false;
     });
   }
@@ -357,11 +357,11 @@
       if (!running) return;
       startAudio();
       state.presses++;
-      queue.push({kind: 1, code: code, numLock: false});
-      if (ch) queue.push({kind: 3, ch: ch});
+      queue.push({kind: PAGE_KEY.DOWN, code: code, numLock: false});
+      if (ch) queue.push({kind: PAGE_KEY.CHAR, ch: ch});
     },
     release: function(code) {
-      if (running) queue.push({kind: 2, code: code});
+      if (running) queue.push({kind: PAGE_KEY.UP, code: code});
     },
     running: function() { return running; },
   };

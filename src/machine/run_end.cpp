@@ -1,5 +1,5 @@
-// The host in use, set once by the shell (and by the tests' set-up), and the quit signals.
-#include "host/host.h"
+// The quit signals and the end of a run without the display.
+#include "machine/run_end.h"
 
 #include <atomic>
 #include <csignal>
@@ -9,7 +9,6 @@
 #include "machine/platform.h"
 
 namespace {
-std::unique_ptr<Host> currentHost;
 volatile std::sig_atomic_t quitSignalled = 0;
 void (*lostDisplayEnd)(const char* why) = nullptr;
 void (*quitSignalHook)() = nullptr;
@@ -20,10 +19,6 @@ extern "C" void OnQuitSignal(int) {
   if (quitSignalHook != nullptr) quitSignalHook();
 }
 }  // namespace
-
-void SetHost(std::unique_ptr<Host> host) { currentHost = std::move(host); }
-
-Host* CurrentHost() { return currentHost.get(); }
 
 void SetLostDisplayEnd(void (*end)(const char* why)) { lostDisplayEnd = end; }
 
