@@ -54,7 +54,7 @@ std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript&
   options.wavPath = cl.wavPath;
   if (whileHeld) {
     options.whileHeld = std::move(whileHeld);
-    options.pauseUnfocused = true;  // online, a window away holds both games
+    options.pauseUnfocused = true;     // online, a window away holds both games
     options.session.recorded = false;  // the online host records both sides' keys itself
     options.session.recordPath.clear();
   }

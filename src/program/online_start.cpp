@@ -11,9 +11,9 @@
 #include "host/net/online_window.h"
 #include "host/sdl/host_sdl.h"
 #include "machine/files.h"
+#include "machine/game_files.h"
 #include "machine/run_end.h"
 #include "program/run.h"
-#include "machine/game_files.h"
 #include "state/trace.h"
 #include "version.h"
 

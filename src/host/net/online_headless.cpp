@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "host/png_capture.h"
-#include "machine/run_end.h"
 #include "host/wav_writer.h"
 #include "machine/output_file.h"
+#include "machine/run_end.h"
 #include "script/key_feed.h"
 #include "script/recorder.h"
 #include "script/script_reader.h"

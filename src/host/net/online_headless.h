@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "machine/host.h"
 #include "host/net/online_step.h"
+#include "machine/host.h"
 
 namespace net {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/host.h"
 #include "host/net/online_step.h"
+#include "machine/host.h"
 
 namespace net {
 
