@@ -145,6 +145,7 @@ TEST(NetPacket, HostilePacketsAreRefused) {
       {"session zero", spoiled([](Packet& p) { p.session = 0; })},
       {"no such hold", set(23, 9)},
       {"unknown flags", set(24, 0x80)},
+      {"a flag beyond the known", set(24, 8)},
       {"a key past the watermark", spoiled([](Packet& p) { p.play.keys[1].ms = p.play.watermark + 1; })},
       {"keys out of order", spoiled([](Packet& p) { p.play.keys[1].ms = p.play.keys[0].ms - 1; })},
       {"a key code beyond set 1", spoiled([](Packet& p) { p.play.keys[0].code = 0x80; })},

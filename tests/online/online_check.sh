@@ -2,7 +2,7 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match lossy_100 lossy_200 desync killed
-# hostile builds_differ soak. Each side has a home of its own; the sides' traces and records must be
+# hostile builds_differ too_slow soak. Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -170,6 +170,16 @@ case "$check" in
     for s in host join; do
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'another build' "$root/$s/err" || fail "the $s did not say the builds differ: $(cat "$root/$s/err")"
+      [ ! -s "$root/$s/trace" ] || fail "the $s played"
+    done
+    echo "both refused: $(cat "$root/host/err")"
+    ;;
+  too_slow)
+    # A round trip of 500 ms: both sides say so before the first key, and neither plays.
+    pair "$root" --delay-ms 250 -- --
+    for s in host join; do
+      [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
+      grep -q 'too slow to play online' "$root/$s/err" || fail "the $s did not say the network is too slow: $(cat "$root/$s/err")"
       [ ! -s "$root/$s/trace" ] || fail "the $s played"
     done
     echo "both refused: $(cat "$root/host/err")"

@@ -134,7 +134,9 @@ void OnlineSession::Agree(const OnlineOptions& options) {
         agreed_.roundTripMs = roundTrips[roundTrips.size() / 2];
         agreed_.loss = loss;
         if (!d) {
-          SendPacket(PacketOf(PacketType::Bye));
+          Packet bye = PacketOf(PacketType::Bye);
+          bye.flags = FlagTooSlow;
+          for (int i = 0; i < 3; ++i) SendPacket(bye);
           throw OnlineError("the network to the other player is too slow to play online (a round trip of " +
                             std::to_string(static_cast<int>(agreed_.roundTripMs)) + " ms, " +
                             std::to_string(static_cast<int>(loss * 100)) + " % lost)");
@@ -168,6 +170,8 @@ void OnlineSession::Agree(const OnlineOptions& options) {
       ++refused_;
       continue;
     }
+    if (p->type == PacketType::Bye && (p->flags & FlagTooSlow) != 0)
+      throw OnlineError("the network to the other player is too slow to play online (the other side measured it)");
     if (p->type == PacketType::Bye) throw OnlineError("the other player left before the game started");
     if (!host && agreed_.session == 0 && p->type == PacketType::Hello) agreed_.session = p->session;
     if (p->session != agreed_.session || p->seq <= peerSeq_) {

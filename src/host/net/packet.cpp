@@ -202,7 +202,7 @@ std::optional<Packet> ReadPacket(std::span<const std::uint8_t> whole) {
       !r.U32(p.sentMs) || !r.U32(p.echoMs) || !r.U16(p.echoHeld) || !r.U8(hold) || !r.U8(p.flags))
     return std::nullopt;
   if (m0 != Magic0 || m1 != Magic1 || version != Version || p.side > 1 || hold > 3 ||
-      p.flags > (FlagApart | FlagLeaving) || p.session == 0)
+      p.flags > (FlagApart | FlagLeaving | FlagTooSlow) || p.session == 0)
     return std::nullopt;
   p.hold = static_cast<HoldReason>(hold);
   if (type == static_cast<std::uint8_t>(PacketType::Hello)) {

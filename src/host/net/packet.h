@@ -69,6 +69,7 @@ enum class PacketType : std::uint8_t { Hello = 1, Play = 2, Bye = 3 };
 // Flags every packet may carry.
 inline constexpr std::uint8_t FlagApart = 1;    // the sender found the two games apart and stops
 inline constexpr std::uint8_t FlagLeaving = 2;  // the sender's player left (the window closed)
+inline constexpr std::uint8_t FlagTooSlow = 4;  // a bye before the start: the network is too slow to play
 
 struct Packet {
   PacketType type = PacketType::Play;
