@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the screen-picture reader with libFuzzer for a bounded time (60 s unless FUZZ_SECONDS says
+# Fuzzes the screen-picture reader and the online packet reader with libFuzzer for a bounded time (60 s unless FUZZ_SECONDS says
 # otherwise). Builds the whole core with clang's fuzzer coverage and AddressSanitizer in build-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address" \
   -DRIMBLAZE_FUZZ=ON -DRIMBLAZE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_picture -j "$(nproc)"
+cmake --build build-fuzz --target fuzz_picture fuzz_packet make_packet_corpus -j "$(nproc)"
 
 # Seeds: a header alone, one small record, and a whole little picture of two records.
 corpus=build-fuzz/fuzz_corpus
@@ -37,3 +37,10 @@ mkdir -p build-fuzz/fuzz_findings
 # copy of stderr for its reports.
 build-fuzz/fuzz_picture "$corpus" -max_total_time="$seconds" -max_len=70000 -close_fd_mask=2 \
   -artifact_prefix=build-fuzz/fuzz_findings/ -print_final_stats=1
+
+# The online packet reader, from a hello, a play packet and a bye as seeds, for the same time.
+packets=build-fuzz/fuzz_packet_corpus
+mkdir -p "$packets"
+build-fuzz/make_packet_corpus "$packets"
+build-fuzz/fuzz_packet "$packets" -max_total_time="$seconds" -max_len=1300 \
+  -artifact_prefix=build-fuzz/fuzz_findings/packet- -print_final_stats=1

@@ -15,6 +15,11 @@ constexpr const char* NameFile = "player";
 constexpr const char* SecondNameFile = "player2";
 constexpr const char* DataFolderName = "rimblaze";
 
+std::string& NameFolderOfTheSession() {
+  static std::string folder;
+  return folder;
+}
+
 // The variable's value, or empty when it is unset.
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -65,7 +70,10 @@ bool PlayedFromItsOwnFolder() {
   return true;
 }
 
+void UseNameFilesIn(const std::string& folder) { NameFolderOfTheSession() = folder; }
+
 std::string NameFilePath() {
+  if (!NameFolderOfTheSession().empty()) return NameFolderOfTheSession() + "/" + NameFile;
   // A folder called player is no name file (the name then lives in the data folder).
   if (PlayedFromItsOwnFolder() && Present(NameFile) && !platform::IsFolder(NameFile)) return NameFile;
   const std::string home = DataHome();
@@ -80,6 +88,7 @@ std::string HistoryFilePath() {
 }
 
 std::string SecondNameFilePath() {
+  if (!NameFolderOfTheSession().empty()) return NameFolderOfTheSession() + "/" + SecondNameFile;
   const std::string beside = TextOf(PathOf(NameFilePath()).parent_path() / SecondNameFile);
   // A folder called player2 is no name file either: the second name then lives in the data folder.
   const std::string home = DataHome();

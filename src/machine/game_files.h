@@ -29,6 +29,11 @@ std::string HistoryFilePath();
 // two-player title each time it reads or writes the second name.
 std::string SecondNameFilePath();
 
+// An online game or its replay keeps both names in a folder of its own (folder/player, folder/player2), so
+// that both sides' games read the names they agreed and neither touches the player's own files; "" goes
+// back to the player's files.
+void UseNameFilesIn(const std::string& folder);
+
 // The files a run reads and rewrites, as they are found now: the name file and the pictures.
 struct GameFilesInUse {
   std::string nameFile;

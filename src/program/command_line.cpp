@@ -91,6 +91,23 @@ void SetPlayers(CommandLine& cl, const std::string& value) {
   cl.players = value == "2" ? 2 : 1;
 }
 
+void SetOnline(CommandLine& cl, const std::string& value) {
+  if (value == "host")
+    cl.online = CommandLine::Online::Host;
+  else if (value == "join")
+    cl.online = CommandLine::Online::Join;
+  else
+    throw CommandLineError("--online takes host or join CODE, not \"" + Printable(value) + "\"");
+}
+
+std::uint32_t SmallNumberOf(const char* option, const std::string& value, std::uint32_t most) {
+  std::uint64_t number = 0;
+  if (!ParseDecimal(value, most, number))
+    throw CommandLineError(std::string(option) + " needs a number 0 to " + std::to_string(most) + ", not \"" +
+                           Printable(value) + "\"");
+  return static_cast<std::uint32_t>(number);
+}
+
 // Every option, in the order --help lists them (the player's first, then those for recording, replaying
 // and testing): getopt_long's table, the switch and the usage text are all made from this one. A help
 // text's further lines follow its "\n".
@@ -110,6 +127,13 @@ const CommandLineOption Options[] = {
      "2: a friend takes the computer's side (default 1); the first player\n"
      "runs with the arrows and shoots with Enter or the right Ctrl, the\n"
      "second runs with W A S D and shoots with the left Shift"},
+    {"online", "host|join CODE", 0, SetOnline,
+     "play a friend on another machine: host prints a room code, the\n"
+     "friend joins with it; you play the first player (host) or the\n"
+     "second (join); the game ends when either leaves"},
+    {"relay", "HOST:PORT", 0, [](CommandLine& cl, const std::string& v) { cl.relay = v; },
+     "the relay both sides meet at (default: the settings file's relay,\n"
+     "else localhost:7717)"},
     {"history", nullptr, 0, [](CommandLine& cl, const std::string&) { cl.history = true; },
      "what the matches you played add up to, and quit"},
     {"help", nullptr, 'h', [](CommandLine& cl, const std::string&) { cl.help = true; }, "this text"},
@@ -129,6 +153,14 @@ const CommandLineOption Options[] = {
     {"wav", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.wavPath = v; },
      "render the speaker into FILE as 16-bit mono WAV, in game time", true},
     {"adapter", "vga|ega|none", 0, SetAdapter, "the graphics adapter to report (default vga)", true},
+    {"online-delay", "MS", 0, [](CommandLine& cl, const std::string& v) { cl.onlineDelay = SmallNumberOf("--online-delay", v, 300); },
+     "online: a fixed input delay instead of the measured one", true},
+    {"online-figures", "FILE", 0, [](CommandLine& cl, const std::string& v) { cl.onlineFigures = v; },
+     "online: write the delay, the stalls and the keys' lateness to FILE", true},
+    {"online-drop-key", "N", 0, [](CommandLine& cl, const std::string& v) { cl.onlineDropKey = SmallNumberOf("--online-drop-key", v, 1000000); },
+     "online, tests only: never play the friend's key number N", true},
+    {"online-build-id", "ID", 0, [](CommandLine& cl, const std::string& v) { cl.onlineBuildId = v; },
+     "online, tests only: tell the friend this build id", true},
 };
 // clang-format on
 constexpr int FirstOptionCode = 1000;  // getopt_long's value for Options[i] is FirstOptionCode + i
@@ -149,9 +181,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   longOptions.push_back({nullptr, 0, nullptr, 0});
   CommandLine cl;
   // getopt_long wants writable pointers; with "+" it never reorders them, so a copy is all it touches.
+  // "--online join CODE": the room's code, the one word among the options, is taken out first.
   std::vector<char*> args;
   args.reserve(static_cast<std::size_t>(argc) + 1);
-  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  for (int i = 0; i < argc; ++i) {
+    const std::string word = argv[i];
+    const bool joins = (word == "join" && i > 0 && std::string(argv[i - 1]) == "--online") || word == "--online=join";
+    args.push_back(const_cast<char*>(argv[i]));
+    if (joins && i + 1 < argc && argv[i + 1][0] != '-' && cl.onlineCode.empty()) cl.onlineCode = argv[++i];
+  }
+  argc = static_cast<int>(args.size());
   args.push_back(nullptr);
   optind = 0;  // a fresh scan on every call (the tests parse many command lines)
   opterr = 0;  // the messages are the game's own
@@ -177,10 +216,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       chosen->set(cl, value);
     } else if (opt == ':') {
       // The option as it was written, without any "=value" part.
-      std::string name = argv[previous];
+      std::string name = args[static_cast<std::size_t>(previous)];
       throw CommandLineError("option " + Printable(name.substr(0, name.find('='))) + " needs a value");
     } else {
-      std::string name = argv[previous];
+      std::string name = args[static_cast<std::size_t>(previous)];
       // A prefix of several options ("--sc") is named with its choices.
       const std::string choices = PrefixChoices(name, longOptions.data());
       if (!choices.empty())
@@ -189,8 +228,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       throw CommandLineError("unknown option " + Printable(name));
     }
   }
-  if (optind < argc) throw CommandLineError("unknown option " + Printable(argv[optind]));
-  if (cl.headless && !cl.recordPath.empty()) throw CommandLineError("--record needs the window (drop --headless)");
+  // "--online join CODE": the room's code follows.
+  if (cl.online == CommandLine::Online::Join && cl.onlineCode.empty())
+    throw CommandLineError("--online join needs the room's CODE");
+  if (optind < argc) throw CommandLineError("unknown option " + Printable(args[static_cast<std::size_t>(optind)]));
+  if (cl.online != CommandLine::Online::Off && !cl.scriptPath.empty() && !cl.headless)
+    throw CommandLineError("--online plays a script only with --headless");
+  if (cl.online != CommandLine::Online::Off && cl.players == 1) cl.players = 2;
+  if (cl.headless && !cl.recordPath.empty() && cl.online == CommandLine::Online::Off)
+    throw CommandLineError("--record needs the window (drop --headless)");
   if (cl.headless && cl.scriptPath.empty() && !cl.help && !cl.version && !cl.history)
     throw CommandLineError("--headless needs --script FILE (no one can press a key without a window)");
   return cl;

@@ -23,6 +23,15 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool history = false;  // --history: the summary of the matches played, then quit
+  // --online host|join CODE: a friend on another machine through the relay (--relay HOST:PORT, else the
+  // settings file's relay line, else localhost).
+  enum class Online : std::uint8_t { Off, Host, Join } online = Online::Off;
+  std::string onlineCode;
+  std::string relay;
+  std::optional<std::uint32_t> onlineDelay;    // test: a fixed input delay, ms
+  std::optional<std::uint32_t> onlineDropKey;  // test: the other side's key of this index never played
+  std::string onlineFigures;                   // test and bench: the session's figures written there
+  std::string onlineBuildId;                   // test: the build id told to the other side
 };
 
 // Thrown for an unknown option or a bad value; the text names it.

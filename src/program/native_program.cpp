@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -17,21 +18,18 @@
 #include "machine/printable.h"
 #include "machine/runtime.h"
 #include "program/command_line.h"
+#ifdef RIMBLAZE_ONLINE
+#include "program/online_start.h"
+#endif
 #include "program/run.h"
 #include "program/session.h"
 #include "version.h"
 
 namespace {
-// The window or the headless host, as the command line asks.
-std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
-  if (cl.headless) {
-    HeadlessOptions options;
-    options.session = SessionSetupOf(cl, script);
-    options.wavPath = cl.wavPath;
-    options.volume = cl.volume.value_or(100);
-    return MakeHeadlessHost(std::move(options));
-  }
-  // The window's settings from the file, each overridden by the command line.
+// The window host, its settings from the file, each overridden by the command line; whileHeld, when
+// given, is an online game's ear on the window holding the game (an unfocused window then holds it too).
+std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript& script,
+                                     std::function<void(int)> whileHeld) {
   SdlOptions options;
   options.settingsPath = SettingsPath();
   std::vector<std::string> complaints;
@@ -54,6 +52,12 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
   options.session = SessionSetupOf(cl, script);
   options.bindings.SetTwoPlayers(options.session.twoPlayers);
   options.wavPath = cl.wavPath;
+  if (whileHeld) {
+    options.whileHeld = std::move(whileHeld);
+    options.pauseUnfocused = true;     // online, a window away holds both games
+    options.session.recorded = false;  // the online host records both sides' keys itself
+    options.session.recordPath.clear();
+  }
   std::unique_ptr<Host> host = MakeSdlHost(std::move(options));
   // The window's matches go into the history (a headless run is a test or a replay: none).
   SetHistorySink([path = HistoryFilePath()](const std::string& line) {
@@ -62,6 +66,18 @@ std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript&
       std::fprintf(stderr, "rimblaze: cannot add the match to %s: %s\n", PrintablePath(path).c_str(), why.c_str());
   });
   return host;
+}
+
+// The window or the headless host, as the command line asks.
+std::unique_ptr<Host> MakeNativeHost(const CommandLine& cl, const SessionScript& script) {
+  if (cl.headless) {
+    HeadlessOptions options;
+    options.session = SessionSetupOf(cl, script);
+    options.wavPath = cl.wavPath;
+    options.volume = cl.volume.value_or(100);
+    return MakeHeadlessHost(std::move(options));
+  }
+  return MakeWindowHost(cl, script, {});
 }
 
 // What the game printed (the farewell, --help) is flushed; a standard output that took none of it (a full
@@ -89,10 +105,26 @@ int RunProgramInOrder(int argc, const char* const* argv) {
     return 0;
   }
   if (cl.history) return PrintHistory(HistoryFilePath());
+  if (cl.online != CommandLine::Online::Off) {
+#ifdef RIMBLAZE_ONLINE
+    std::vector<std::string> complaints;
+    const WindowSettings file = ReadSettingsFile(SettingsPath(), complaints, nullptr);
+    return RunOnlineSession(cl, file.relay, MakeWindowHost);
+#else
+    std::fputs("rimblaze: this build has no online game\n", stderr);
+    return 2;
+#endif
+  }
   SessionPlace place;
   place.settingsPath = SettingsPath();
   std::unique_ptr<Host> host = PrepareSession(cl, place, MakeNativeHost);
   if (!host) return 2;
+#ifdef RIMBLAZE_ONLINE
+  // A record of an online game replays with the names it kept.
+  std::string scriptText;
+  if (!cl.scriptPath.empty()) UsageStep([&] { scriptText = ReadScript(cl.scriptPath); });
+  const OnlineReplay replay(scriptText);
+#endif
   return RunOnHost(std::move(host), cl);
 }
 }  // namespace

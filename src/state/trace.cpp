@@ -49,6 +49,12 @@ std::string TraceEscape(std::string_view value) {
   return out;
 }
 
+namespace {
+bool tracedOnline = false;
+}  // namespace
+
+void TraceMarkOnline(bool online) { tracedOnline = online; }
+
 void TraceMatchStart() {
   tickCount = 0;
   if (listener != nullptr) listener->MatchStarted();
@@ -57,7 +63,8 @@ void TraceMatchStart() {
   TraceWrite("match playto=" + std::to_string(m.PlayTo) + " speed=" + std::to_string(m.Speed) +
              " skill=" + std::to_string(m.CpuSkill) + " outs=" + std::to_string(m.WinnersOuts) +
              " sound=" + std::to_string(m.SoundOn) + " name=" + TraceEscape(m.PlayerName) +
-             (m.TwoPlayers != 0 ? " players=2 name2=" + TraceEscape(m.SecondName) : ""));
+             (m.TwoPlayers != 0 ? " players=2 name2=" + TraceEscape(m.SecondName) : "") +
+             (tracedOnline ? " online=1" : ""));
 }
 
 void TraceTick() {

@@ -19,6 +19,8 @@ void TraceWrite(std::string_view line);
 // A value with every byte outside '!'..'~' written as \xNN and a backslash as \\.
 std::string TraceEscape(std::string_view value);
 // The lines of the match routines, each formatted from MatchState at the moment of the call.
+// An online game's match lines say so (" online=1" at their end); a game at one machine's never do.
+void TraceMarkOnline(bool online);
 void TraceMatchStart();  // "match playto=.. speed=.. skill=.. outs=.. sound=.. name=.."
 void TraceTick();        // "tick n=.. t=.. human=x,y cpu=x,y ball=x,y owner=.. score=h,c step=.. budget=.. pose=h,c"
 void TraceShot(int side, int fromX, int fromY, int endX, int endY, int n, int roll, bool made, int points);

@@ -124,6 +124,12 @@ class SdlHost final : public Host {
 
   bool QuitRequested() override { return session_.QuitRequested(); }
 
+  // The online game's line over the picture, and its wait's round of events and showing.
+  void SayOnline(const std::string& text) { controls_.Say(text); }
+  void KeepAlive() {
+    if (window_.IsOpen()) WaitForKeys();
+  }
+
   void Finish(std::uint32_t nowMs) override {
     if (!session_.Finish(nowMs)) return;
     speaker_.SetNow(0.0);
@@ -165,7 +171,9 @@ class SdlHost final : public Host {
       Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
+      if (options_.whileHeld) options_.whileHeld(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
     }
+    if (options_.whileHeld) options_.whileHeld(0);
     window_.Redraw();  // the picture again without the overlay
     Show();
     speaker_.SetNow(speakerHz_);
@@ -178,10 +186,12 @@ class SdlHost final : public Host {
     if (focused_ || !window_.IsOpen()) return;
     speaker_.SetNow(0.0);
     while (!focused_ && !session_.QuitPending() && !QuitSignalled() && window_.IsOpen()) {
-      SDL_WaitEventTimeout(nullptr, 100);
+      SDL_WaitEventTimeout(nullptr, options_.whileHeld ? 30 : 100);
       Pump();
       Show();
+      if (options_.whileHeld) options_.whileHeld(3);
     }
+    if (options_.whileHeld) options_.whileHeld(0);
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
   }
@@ -283,3 +293,11 @@ class SdlHost final : public Host {
 void SetSdlWindowIcon(int size, const std::uint32_t* argb) { SdlWindow::SetIcon(size, argb); }
 
 std::unique_ptr<Host> MakeSdlHost(SdlOptions options) { return std::make_unique<SdlHost>(std::move(options)); }
+
+void SayOnWindow(Host& host, const std::string& text) {
+  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->SayOnline(text);
+}
+
+void KeepWindowAlive(Host& host) {
+  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->KeepAlive();
+}

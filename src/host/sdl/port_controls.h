@@ -51,6 +51,8 @@ class PortControls {
   bool Holding() const;
   // The window gained or lost the keyboard: the loudness as mute_unfocused says.
   void SetFocused(bool focused);
+  // A line over the picture for a moment, shown at once (a port key's, or the online game's).
+  void Say(const std::string& text);
   // The short line shown now ("" for none); the window is drawn again when it came or went.
   const std::string& Notice();
   // True when the menu or the line notice is to be laid over the frame.
@@ -70,8 +72,6 @@ class PortControls {
   void ToggleMute();
   // The speaker's loudness: silent when muted, or away with mute_unfocused; else the volume.
   void ApplyVolume();
-  // A line over the picture for a moment, shown at once.
-  void Say(const std::string& text);
   int Players() const;
 
   PortParts parts_;

@@ -119,6 +119,10 @@ WindowSettings ParseEveryLine(const std::string& text, const std::string& name, 
     } else if (key == "sharp") {
       wanted = "0 or 1";
       ok = Flag(value, s.sharp);
+    } else if (key == "relay") {
+      wanted = "HOST:PORT";
+      ok = !value.empty() && value.find_first_of(" \t") == std::string::npos && value.size() <= 255;
+      if (ok) s.relay = value;
     } else if (key == "volume") {
       wanted = "a number 0 to 100";
       ok = Number(value, 0, 100, s.volume);

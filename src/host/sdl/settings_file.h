@@ -21,6 +21,7 @@ struct WindowSettings {
   bool pauseUnfocused = false;
   int windowW = 0, windowH = 0;       // the window's size when the game last closed, after a resize; 0: none
   bool mute = false;                  // the window's sound key turned the speaker off (F3)
+  std::string relay;                  // the online game's relay, HOST:PORT; empty: none named
   std::vector<BindingLine> bindings;  // the key_ lines, checked by KeyBindings::Add
 };
 

@@ -1,0 +1,25 @@
+# The online game's checks (label online): two headless sides through a relay on loopback, over links of
+# 100 and 200 ms round trip with loss, a desync made on purpose, a side killed, hostile packets, a
+# network too slow to play, builds that differ, and a
+# soak of several seeds; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
+if(TARGET rimblaze_host_net)
+  foreach(check whole_match lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
+    add_test(NAME online_${check}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>
+              ${CMAKE_BINARY_DIR}/artifacts/online/${check}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(online_${check} PROPERTIES LABELS online SKIP_RETURN_CODE 77 TIMEOUT 400
+      ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
+  endforeach()
+  set_tests_properties(online_soak PROPERTIES LABELS "online;soak")
+endif()
+
+if(RIMBLAZE_FUZZ AND TARGET rimblaze_host_net)
+  add_executable(fuzz_packet ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_packet.cpp)
+  target_compile_options(fuzz_packet PRIVATE ${RIMBLAZE_WARNINGS} -fsanitize=fuzzer,address)
+  target_link_options(fuzz_packet PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(fuzz_packet PRIVATE rimblaze_host_net)
+  add_executable(make_packet_corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_packet_corpus.cpp)
+  target_link_libraries(make_packet_corpus PRIVATE rimblaze_host_net)
+  set_target_properties(fuzz_packet make_packet_corpus PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

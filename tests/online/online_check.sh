@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The online game's checks: two headless sides of one match through the test relay on loopback, whose
+# link between them delays and drops packets as a network would (this machine's kernel has no netem).
+# Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match lossy_100 lossy_200 desync killed
+# hostile builds_differ too_slow soak. Each side has a home of its own; the sides' traces and records must be
+# the same, and the record must replay headless to the trace.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=../support/missing_tool.sh
+source "$here/../support/missing_tool.sh"
+command -v python3 >/dev/null || missing_tool python3
+check="$1"
+game="$2"
+root="$3"
+rm -rf "$root"
+mkdir -p "$root"
+relay_pid=""
+pids=()
+finish() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null
+}
+trap finish EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# start_relay DIR ARGS...: the test relay, its port in DIR/port.
+start_relay() {
+  local dir="$1"
+  shift
+  python3 "$here/../support/test_relay.py" --port-file "$dir/port" --quit-after 600 "$@" >"$dir/relay.log" 2>&1 &
+  relay_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$dir/port" ] && return 0
+    sleep 0.05
+  done
+  fail "the test relay did not start"
+}
+
+# side DIR ROLE ARGS...: one side, in DIR with a home of its own, in the background.
+side() {
+  local dir="$1" role="$2"
+  shift 2
+  mkdir -p "$dir/home"
+  (cd "$dir" && HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
+    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" --headless \
+    --script script --trace trace --record record --online-figures figures "$@" >out 2>err
+  echo $? >"$dir/rc") &
+  pids+=($!)
+}
+
+# pair DIR RELAY_ARGS -- HOST_ARGS -- JOIN_ARGS: both sides of one match; waits for both to end.
+pair() {
+  pair="$1"
+  shift
+  local relay_args=() host_args=() join_args=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do relay_args+=("$1"); shift; done
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do host_args+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  join_args=("$@")
+  mkdir -p "$pair/host" "$pair/join"
+  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"}
+  start_relay "$pair" "${relay_args[@]}"
+  side "$pair/host" host "${host_args[@]}"
+  local code=""
+  for _ in $(seq 200); do
+    code=$(grep -o 'Room code: [0-9A-Za-z]*' "$pair/host/out" 2>/dev/null | awk '{print $3}')
+    [ -n "$code" ] && break
+    sleep 0.05
+  done
+  [ -n "$code" ] || fail "the host printed no room code: $(cat "$pair/host/err")"
+  side "$pair/join" "join $code" "${join_args[@]}"
+  if [ "${KILL_JOINER_AFTER_S:-}" != "" ]; then
+    # The trace is written whole only at its end: the joiner is killed at a moment of the wall clock
+    # when the match is on (it starts about 16 s in), not at a tick.
+    sleep "$KILL_JOINER_AFTER_S"
+    pkill -KILL -P "${pids[-1]}" || fail "no joiner to kill"
+    killed_at=$(date +%s)
+    echo "the joiner killed ${KILL_JOINER_AFTER_S} s after it joined"
+  fi
+  for _ in $(seq 4000); do
+    [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] && break
+    sleep 0.1
+  done
+  kill "$relay_pid" 2>/dev/null
+  relay_pid=""
+  [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
+  echo "host: exit $(cat "$pair/host/rc"), $(tr '\n' ' ' <"$pair/host/figures" 2>/dev/null)"
+  echo "join: exit $(cat "$pair/join/rc"), $(tr '\n' ' ' <"$pair/join/figures" 2>/dev/null)"
+}
+
+figure() { grep "^$2=" "$1/figures" | cut -d= -f2; }
+
+# same_game DIR: both ended well, the same trace and record, a whole match, and the record replays to it.
+same_game() {
+  local d="$1"
+  for s in host join; do
+    [ "$(cat "$d/$s/rc")" = 0 ] || fail "the $s ended with $(cat "$d/$s/rc"): $(cat "$d/$s/err")"
+  done
+  cmp -s "$d/host/trace" "$d/join/trace" || fail "the two sides' traces differ: $(diff "$d/host/trace" "$d/join/trace" | head -5)"
+  cmp -s "$d/host/record" "$d/join/record" || fail "the two sides' records differ"
+  grep -q '^match .* players=2 .* online=1$' "$d/host/trace" || fail "the match line does not say online"
+  grep -q '^end score=' "$d/host/trace" || fail "no whole match was played"
+  local seed
+  seed=$(head -1 "$d/host/record" | grep -o 'seed [0-9]*' | awk '{print $2}')
+  (cd "$d" && HOME="$d/home" XDG_DATA_HOME="$d/replay-data" "$game" --headless --players 2 --seed "$seed" \
+    --script host/record --trace replay.trace >replay.out 2>&1) || fail "the record did not replay: $(cat "$d/replay.out")"
+  cmp -s "$d/replay.trace" "$d/host/trace" || fail "the record replays to another trace: $(diff "$d/replay.trace" "$d/host/trace" | head -5)"
+  echo "the same trace on both sides and in the replay ($(grep -c '^tick' "$d/host/trace") ticks, $(grep '^end' "$d/host/trace"))"
+}
+
+case "$check" in
+  whole_match)
+    pair "$root" -- --
+    same_game "$root"
+    ;;
+  lossy_100 | lossy_200)
+    oneway=50
+    [ "$check" = lossy_200 ] && oneway=100
+    pair "$root" --delay-ms "$oneway" --loss 0.05 --seed 5 -- --
+    same_game "$root"
+    for s in host join; do
+      stalled=$(figure "$root/$s" stalled_us)
+      session=$(figure "$root/$s" session_us)
+      if [ "$check" = lossy_100 ]; then
+        [ "$stalled" = 0 ] || fail "the $s stalled ${stalled} us with D $(figure "$root/$s" delay_ms) ms"
+      else
+        [ $((stalled * 100)) -lt "$session" ] || fail "the $s stalled ${stalled} us of ${session} us, 1 % or more"
+      fi
+    done
+    echo "stalls: host $(figure "$root/host" stalled_us) us, join $(figure "$root/join" stalled_us) us"
+    ;;
+  desync)
+    # The joiner never plays the host's third key (the first Enter on the options): the games go apart.
+    pair "$root" -- -- --online-drop-key 2
+    for s in host join; do
+      [ "$(cat "$root/$s/rc")" = 6 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 6: $(cat "$root/$s/err")"
+      line=$(grep 'went apart' "$root/$s/err") || fail "the $s did not say the games went apart: $(cat "$root/$s/err")"
+      [ "$(grep -c . "$root/$s/err")" = 1 ] || fail "the $s said more than one line: $(cat "$root/$s/err")"
+      apart=$(echo "$line" | sed 's/.*game ms \([0-9]*\) (found at \([0-9]*\)).*/\1/')
+      found=$(echo "$line" | sed 's/.*game ms \([0-9]*\) (found at \([0-9]*\)).*/\2/')
+      [ $((found - apart)) -le 100 ] || fail "the $s found it $((found - apart)) game ms late"
+      grep -q quit "$root/$s/record" || fail "the $s's record was not closed"
+      echo "$s: $line"
+    done
+    ;;
+  killed)
+    start=$(date +%s)
+    KILL_JOINER_AFTER_S=20 pair "$root" -- --
+    [ "$(cat "$root/host/rc")" = 0 ] || fail "the host ended with $(cat "$root/host/rc")"
+    grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left"
+    tail -1 "$root/host/record" | grep -q ' quit$' || fail "the host's record does not end as for a closed window"
+    took=$(($(date -r "$root/host/rc" +%s) - ${killed_at:-$start}))
+    [ "$took" -le 15 ] || fail "the host took $took s to end after its friend was killed"
+    echo "the host ended ${took} s after the joiner was killed, saying: $(cat "$root/host/err")"
+    ;;
+  hostile)
+    pair "$root" --hostile --seed 3 -- --
+    same_game "$root"
+    for s in host join; do
+      [ "$(figure "$root/$s" refused)" -gt 0 ] || fail "no hostile packet reached the $s"
+    done
+    echo "refused: host $(figure "$root/host" refused), join $(figure "$root/join" refused)"
+    ;;
+  builds_differ)
+    pair "$root" -- -- --online-build-id RimBlaze-0.0-other
+    for s in host join; do
+      [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
+      grep -q 'another build' "$root/$s/err" || fail "the $s did not say the builds differ: $(cat "$root/$s/err")"
+      [ ! -s "$root/$s/trace" ] || fail "the $s played"
+    done
+    echo "both refused: $(cat "$root/host/err")"
+    ;;
+  too_slow)
+    # A round trip of 500 ms: both sides say so before the first key, and neither plays.
+    pair "$root" --delay-ms 250 -- --
+    for s in host join; do
+      [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
+      grep -q 'too slow to play online' "$root/$s/err" || fail "the $s did not say the network is too slow: $(cat "$root/$s/err")"
+      [ ! -s "$root/$s/trace" ] || fail "the $s played"
+    done
+    echo "both refused: $(cat "$root/host/err")"
+    ;;
+  soak)
+    # Several seeds of random keys over links of 50 to 200 ms round trip and 0 to 5 % loss, two at a time.
+    seeds="${ONLINE_SOAK_SEEDS:-4}"
+    for n in $(seq "$seeds"); do
+      (
+        oneway=$((25 + (n * 37) % 76))
+        loss=$(python3 -c "print(($n * 13 % 6) / 100)")
+        RANDOM_KEYS=$n pair "$root/$n" --delay-ms "$oneway" --jitter-ms 3 --loss "$loss" --seed "$n" -- -- >"$root/$n.log" 2>&1
+        same_game "$root/$n" >>"$root/$n.log" 2>&1 || exit 1
+        echo "seed $n, $((oneway * 2)) ms, loss $loss: $(tail -1 "$root/$n.log")" >>"$root/$n.log"
+      ) &
+      if [ $((n % 2)) = 0 ]; then wait; fi
+    done
+    wait
+    bad=0
+    for n in $(seq "$seeds"); do
+      tail -1 "$root/$n.log"
+      grep -q FAIL "$root/$n.log" && bad=1
+    done
+    [ "$bad" = 0 ] || fail "a pair of the soak went apart (see $root)"
+    ;;
+  *)
+    fail "no such check: $check"
+    ;;
+esac
+echo "ok: $check"

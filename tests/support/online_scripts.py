@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Writes the two sides' scripts of an online check: the host's player lowers Play to, takes the options,
+types his name; the joiner's types hers; then both shoot every two seconds (the host with Enter, which
+also leaves the end screens with Space and n), and with --random each runs about at random too, so that a
+whole match is played to its end. Usage: online_scripts.py HOST_SCRIPT JOIN_SCRIPT [--random SEED]"""
+import random
+import sys
+
+
+def main():
+    host_path, join_path = sys.argv[1], sys.argv[2]
+    rng = random.Random(int(sys.argv[4])) if len(sys.argv) > 4 and sys.argv[3] == "--random" else None
+    host = ["5000 press Down", "8000 release Down", "8300 tap Enter", "8600 tap Enter", "8900 tap Enter",
+            "9200 tap Enter", "9500 type jordan", "10100 tap Enter", "10600 shot title.png"]
+    join = ["10400 type bird", "11000 tap Enter"]
+    for t in range(16000, 400000, 2000):
+        host += ["%d tap Enter" % t, "%d tap Space" % (t + 700), "%d tap n" % (t + 1400)]
+        join.append("%d tap LeftShift" % (t + 300))
+        if rng:
+            for keys, script in ((("Up", "Down", "Left", "Right"), host), (("W", "A", "S", "D"), join)):
+                at = t + rng.randrange(0, 1500)
+                key = rng.choice(keys)
+                script += ["%d press %s" % (at, key), "%d release %s" % (at + rng.randrange(30, 450), key)]
+    for path, lines in ((host_path, host), (join_path, join)):
+        lines.sort(key=lambda line: int(line.split()[0]))
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
