@@ -11,8 +11,10 @@
 
 #include "host/key_bindings.h"
 #include "host/overlay.h"
+#include "host/port_menu.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
+#include "host/web/page_settings.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
 #include "script/key_feed.h"
@@ -33,7 +35,7 @@ class WebHost final : public Host {
       : options_(options), feed_(ParseScript(options.scriptText, options.scriptName), !options.scriptName.empty()) {
     recorder_.Start(options.recordSeed, options.twoPlayers);
     recorder_.PlayScript(ParseScript(options.scriptText, options.scriptName));  // a ?script= session's keys too
-    help_ = HelpLines(KeyBindings{}, options.twoPlayers ? 2 : 1, true);
+    ReadKeptSettings();
   }
 
   bool OpenDisplay(int) override {
@@ -59,7 +61,7 @@ class WebHost final : public Host {
       now = emscripten_get_now();
       anchored_ = false;
     }
-    if (hold_.Holding()) {
+    if (Holding()) {
       WhileHeld(fromMs);
       now = emscripten_get_now();
       anchored_ = false;
@@ -134,7 +136,7 @@ class WebHost final : public Host {
   void WhileHeld(std::uint32_t nowMs) {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    while (hold_.Holding() && !quitPending_) {
+    while (Holding() && !quitPending_) {
       emscripten_sleep(HeldPollMs);
       TakePageKeys(nowMs);
       Show();
@@ -153,10 +155,24 @@ class WebHost final : public Host {
       if (kind == 0) break;
       if (options_.headless) continue;  // a headless run plays its script alone
       if (kind == 4) {
-        const bool was = hold_.Holding();
-        if (extra == 1) hold_.HelpKey();
-        if (extra == 2) hold_.PauseKey();
-        if (!was && hold_.Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+        const bool was = Holding();
+        if (menu_.IsOpen()) {
+          if (extra == 3) MenuApply(menu_.Press(MenuKey::Esc));  // F4 again closes it
+        } else if (extra == 3) {
+          OpenMenu();
+        } else if (extra == 4) {
+          ToggleSound();
+        } else {
+          if (extra == 1) hold_.HelpKey();
+          if (extra == 2) hold_.PauseKey();
+        }
+        if (!was && Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+        continue;
+      }
+      if (kind == 1 && menu_.IsOpen()) {
+        dropTyped_ = true;  // a key for the menu, and what it types, are the menu's
+        const DomKey key = Set1KeyOfDomCode(code.data());
+        MenuApply(menu_.Press(MenuKeyOfDomCode(code.data()), key.code, key.extended));
         continue;
       }
       if (kind == 1) dropTyped_ = hold_.Holding();
@@ -164,7 +180,7 @@ class WebHost final : public Host {
         hold_.OtherKey();  // closes the help; the key itself, and what it types, are the page's
         continue;
       }
-      if (kind == 3 && dropTyped_) continue;
+      if (kind == 3 && (dropTyped_ || boundTyped_)) continue;
       ScriptEvent event;
       event.ms = nowMs;
       event.typesUsChar = false;  // the page sends the character its layout typed
@@ -184,10 +200,64 @@ class WebHost final : public Host {
         event.kind = kind == 1 ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
         event.extended = key.extended;
+        // A bound key is itself and the game's key it is bound to, typing that key's character.
+        const BoundKey bound = kept_.keys.Map(key.code, key.extended);
+        if (kind == 1) boundTyped_ = bound.rebound && bound.ch != 0;
+        if (bound.rebound) {
+          Live(event);
+          event.code = bound.code;
+          event.extended = bound.extended;
+          if (kind == 1 && bound.ch != 0) {
+            Live(event);
+            event.kind = ScriptEvent::Kind::Char;
+            event.ch = bound.ch;
+          }
+        }
       }
       Live(event);
     }
   }
+
+  // True while the game stands still: the pause, the help or the page's menu is up.
+  bool Holding() const { return hold_.Holding() || menu_.IsOpen(); }
+
+  // The settings and bindings the browser kept (the page's storage), for this session.
+  void ReadKeptSettings() {
+    std::array<char, 4096> text{};
+    rimblaze_page_settings(text.data(), static_cast<int>(text.size()));
+    std::vector<std::string> complaints;
+    kept_ = ReadPageSettings(text.data(), options_.twoPlayers, complaints);
+    help_ = HelpLines(kept_.keys, options_.twoPlayers ? 2 : 1, true, true);
+  }
+
+  // F4 (or the page's Menu control): the page's menu over the game, showing what is set now.
+  // Read again first: the page's own Sharp box (or another tab) may have changed the storage meanwhile.
+  void OpenMenu() {
+    ReadKeptSettings();
+    menu_.Open(kept_.port, kept_.keys, options_.twoPlayers ? 2 : 1, true);
+  }
+
+  // A change made in the menu: kept in the page's storage at once, applied by the page, and said.
+  void MenuApply(MenuChange change) {
+    for (const auto& [name, value] : menu_.SavedValues(change)) rimblaze_page_setting(name.c_str(), value.c_str());
+    kept_.port = menu_.Settings();
+    if (change == MenuChange::Keys) {
+      kept_.keys = menu_.Bindings();
+      help_ = HelpLines(kept_.keys, options_.twoPlayers ? 2 : 1, true, true);
+    }
+    if (change == MenuChange::Quit) quitPending_ = true;  // ends the session, as a closed window does
+    const std::string notice = menu_.Notice(change);
+    if (!notice.empty()) notice_.Say(notice, NowMs());
+  }
+
+  // F3: the page's sound off or on, kept and said.
+  void ToggleSound() {
+    kept_.port.sound = !kept_.port.sound;
+    rimblaze_page_setting("mute", kept_.port.sound ? "0" : "1");
+    notice_.Say(kept_.port.sound ? "Sound on" : "Sound off", NowMs());
+  }
+
+  static std::int64_t NowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
 
   void Live(const ScriptEvent& event) {
     recorder_.Add(event);
@@ -203,9 +273,15 @@ class WebHost final : public Host {
       changes_.Forget();
     }
     const std::uint8_t* page = PagePixels(VisualPage());
-    if (hold_.Shown() != Overlay::None) {
-      // The pause or the help over a copy of the page: the game's own page is left as it is.
+    const std::string& notice = notice_.Shown(NowMs());
+    const int held = menu_.IsOpen() ? 3 : static_cast<int>(hold_.Shown());
+    if (held != toldHeld_) rimblaze_page_held(toldHeld_ = held);
+    if (held != 0 || !notice.empty()) {
+      // The pause, the help, the menu or a port key's line over a copy of the page: the game's own page is
+      // left as it is.
       ComposeOverlay(page, height, hold_.Shown(), help_, composed_);
+      menu_.Compose(composed_, height);
+      LayNotice(composed_, height, notice);
       page = composed_.data();
     }
     const std::vector<PageRect> rects = changes_.Take(page, height, BkColor());
@@ -243,6 +319,11 @@ class WebHost final : public Host {
   std::vector<HelpLine> help_;
   std::vector<std::uint8_t> composed_;  // the shown frame with the overlay laid over it
   bool dropTyped_ = false;              // the last key down was the pause's or the help's: its character too
+  bool boundTyped_ = false;             // the last key down typed its bound game key's character already
+  PageSettings kept_;                   // the page's settings and bindings
+  PortMenu menu_;                       // the page's menu (F4)
+  PortNotice notice_;                   // a port key's line, shown for a moment
+  int toldHeld_ = 0;                    // what the page was told stands over the game
   bool quitPending_ = false;
   bool quit_ = false;
   bool finished_ = false;

@@ -7,7 +7,7 @@ extern "C" {
 // Takes the oldest key event the page queued: 0 none, 1 key down, 2 key up (the KeyboardEvent.code
 // into code, at most size bytes with its end; *extra is 1 when Num Lock is on), 3 a typed character
 // (into *extra), 4 one of the page's own keys (*extra 1 the help, F1; 2 the pause, Pause or F2 or the
-// pad's Guide or Back and Start).
+// pad's Guide or Back and Start; 3 the menu, F4 or the page's Menu; 4 the sound, F3).
 int rimblaze_page_next_key(char* code, int size, int* extra);
 // Makes the canvas 640 wide and height high (which clears it).
 void rimblaze_page_resize(int height);
@@ -34,4 +34,11 @@ void rimblaze_page_history(const char* summary);
 void rimblaze_page_keep_match(const char* line);
 // The program ended with code: the page publishes the results and offers them as downloads.
 void rimblaze_page_finish(int code);
+// Copies the settings the page keeps ("volume=60" lines, see page_settings.h) into text, at most size
+// bytes with its end.
+void rimblaze_page_settings(char* text, int size);
+// Keeps one setting changed in the menu (the settings file's name and value) and applies it to the page.
+void rimblaze_page_setting(const char* name, const char* value);
+// Tells the page what stands over the game: 0 nothing, 1 the pause, 2 the help, 3 the menu.
+void rimblaze_page_held(int what);
 }
