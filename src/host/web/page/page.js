@@ -402,7 +402,7 @@
     }
   }
   // What stands over the game (0 nothing, 1 the pause, 2 the help, 3 the menu), for the page's controls.
-  function held(what) {
+  function heldOver(what) {
     state.held = what;
     document.documentElement.classList.toggle('held', what !== 0);
     document.documentElement.classList.toggle('paused', what === 1);
@@ -549,7 +549,7 @@
         finish: finish,
         settings: keptSettings,
         setting: applySetting,
-        held: held,
+        held: heldOver,
       },
       onAbort: failed,
       onRuntimeInitialized: function() { loading = false; },
