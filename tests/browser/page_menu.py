@@ -65,6 +65,15 @@ def shot(driver, name):
     driver.save_screenshot(os.path.join(work, name))
 
 
+def leave(driver, name):
+    """Out of the match and the game; the picture kept when it does not end."""
+    try:
+        return bc.leave_match(driver)
+    except TimeoutError:
+        shot(driver, name + "_not_ended.png")
+        raise
+
+
 def bound_presses(record):
     """The J presses of the record, and how many of them sent the game's Ctrl at the same millisecond."""
     lines = record.splitlines()
@@ -118,7 +127,7 @@ with bc.served(site) as url, bc.browser(window="1920,1080") as driver:
     check(held(driver) == 0, "Esc did not close the menu")
     time.sleep(1.0)
     check(waits(driver) > before, "the game did not go on after the menu")
-    bc.leave_match(driver)
+    leave(driver, "first_match")
 
     driver.get(url + "?trace=1")  # the next visit
     bc.wait_game_ms(driver, 3000)
@@ -133,7 +142,8 @@ with bc.served(site) as url, bc.browser(window="1920,1080") as driver:
     for _ in range(4):
         tap(driver, "j", 0.1)
         time.sleep(0.8)
-    state = bc.leave_match(driver)
+    time.sleep(3)  # the last shot's flight and its outcome
+    state = leave(driver, "second_match")
     presses, sent = bound_presses(state["record"])
     print("after the reload: %d presses of J, %d of them with the game's Ctrl" % (presses, sent))
     check(presses >= 4 and sent == presses, "J did not shoot after the reload (%d of %d)" % (sent, presses))

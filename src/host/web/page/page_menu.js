@@ -26,7 +26,7 @@
   var side = document.getElementById('side');
   function showSide(on) {
     root.classList.toggle('side-open', on);
-    if (on) side.scrollTop = 0;
+    if (on) document.getElementById('history').open = true;  // the matches open, a scroll away
   }
   side.insertBefore(button('side-close', 'Back to the game', function() { showSide(false); }), side.firstChild);
   var keys = document.querySelector('#touch-keys .tkeys');
