@@ -142,8 +142,8 @@ def against_earlier():
         r = statistics.median(x[0] for x in runs[which])
         g = statistics.median(x[1] for x in runs[which])
         t = statistics.median(x[0] + x[1] for x in runs[which])
-        print("%-7s site, the median of %d rounds: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one core" %
-              (which, ROUNDS, r, g, t))
+        print("%-7s site, the median of %d rounds: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one"
+              " core" % (which, ROUNDS, r, g, t))
 
 
 if earlier is not None:

@@ -1,13 +1,15 @@
 // The page's kept settings read back, and its keys for the menu.
 #include "host/web/page_settings.h"
 
-#include <sstream>
+#include <algorithm>
+
 
 namespace {
 // A number 0 to 100 written in digits, or -1.
 int Percent(const std::string& value) {
   if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const int n = std::stoi(value);
+  int n = 0;
+  for (char c : value) n = n * 10 + (c - '0');
   return n <= 100 ? n : -1;
 }
 }  // namespace
@@ -15,10 +17,11 @@ int Percent(const std::string& value) {
 PageSettings ReadPageSettings(const std::string& text, bool twoPlayers, std::vector<std::string>& complaints) {
   PageSettings kept;
   kept.keys.SetTwoPlayers(twoPlayers);
-  std::istringstream lines(text);
-  std::string line;
   int number = 0;
-  while (std::getline(lines, line)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
     ++number;
     const std::size_t eq = line.find('=');
     if (line.empty() || eq == std::string::npos) continue;
