@@ -4,8 +4,9 @@
 # pressing J; the page's storage holds each change at once. After a reload the storage still holds them,
 # the silence is kept and J shoots: the record holds the game's Ctrl with each J and replays natively to
 # the page's trace. In Chromium also on a phone both ways up by touch: the Menu key opens it, the pause
-# shows a key to the key list and "Your matches", readable there, and the menu's Quit (asked first) ends
-# the session, whose end panel leads to them too. Screenshots go to WORK_DIR.
+# shows a key to the key list and "Your matches", readable there, the letter pad's Enter is not cramped,
+# and the menu's Quit (asked first) ends the session, whose end panel leads to them too. Screenshots go
+# to WORK_DIR.
 #   page_menu.py BINARY BUILD_DIR SITE_DIR WORK_DIR
 import os
 import re
@@ -164,6 +165,15 @@ with bc.served(site) as url, bc.browser(window="1920,1080") as driver:
                 bc.touch(driver, "touchEnd", [])
                 time.sleep(0.4)
 
+            finger("ABC")  # the letter pad's Enter: its word whole, twice a letter's width
+            enter = driver.execute_script("var e = document.querySelector('.tletters .enter'),"
+                                          " a = document.querySelector('.tletters button');"
+                                          " return [e.scrollWidth, e.clientWidth, a.clientWidth];")
+            print("%s: the letter pad's Enter %d px wide (its word %d), a letter %d" %
+                  (name, enter[1], enter[0], enter[2]))
+            check(enter[0] <= enter[1] and enter[1] >= 2 * enter[2], "%s: the letter pad's Enter is cramped" % name)
+            shot(driver, "letters_%s.png" % name)
+            finger("Keys")
             finger("Menu")
             check(held(driver) == 3, "%s: the Menu key did not open the menu" % name)
             shot(driver, "menu_touch_%s.png" % name)
