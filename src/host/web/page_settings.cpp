@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace {
 // A number 0 to 100 written in digits, or -1.
 int Percent(const std::string& value) {
