@@ -25,7 +25,7 @@ echo "lint: clang-tidy finds nothing in $(wc -l <build-clang/tidy-files.txt) sou
 # Debian's eslint runs on Debian's node modules, whatever node is first on the PATH.
 NODE_PATH=/usr/share/nodejs eslint --no-eslintrc -c src/host/web/.eslintrc.json \
   src/host/web/page/app.js src/host/web/page/page.js src/host/web/page/screen_fill.js src/host/web/page/storage.js \
-  src/host/web/page/touch.js src/host/web/page/online.js src/host/web/library_rimblaze.js src/host/web/library_online.js \
+  src/host/web/page/touch.js src/host/web/page/online.js src/host/web/page/page_menu.js src/host/web/library_rimblaze.js src/host/web/library_online.js \
   src/host/web/save_folder.js cmake/minify_locals.js
 # The service worker as the build writes it from its template (whose @...@ places are no JavaScript), and
 # the page's key constants the build makes from src/host/web/page_keys.def.

@@ -2,9 +2,12 @@
 # The browser version served from this machine, in headless Chromium and in WebKit's MiniBrowser (on an
 # Xvfb display): the time from asking for the page to its first frame, the CPU the page's process takes
 # while a match ticks (a scripted human running and shooting, in real time) in a 1280x1024 page with the
-# picture filling it, and the site's size gzipped.
-#   bench/web_page.py [SITE_DIR]   (default build-web/site; needs chromium, chromium-driver, python3-selenium,
-#                                   and for WebKit webkit2gtk-driver and xvfb, else it is left out)
+# picture filling it, and the site's size gzipped. With a second site (an earlier build's, for one), Chromium
+# measures both in interleaved rounds, the renderer and the GPU process together, so that what the machine
+# does meanwhile falls on both alike.
+#   bench/web_page.py [SITE_DIR [EARLIER_SITE_DIR]]   (default build-web/site; ROUNDS=N rounds of each, 3 by
+#                                   default; needs chromium, chromium-driver, python3-selenium, and for WebKit
+#                                   webkit2gtk-driver and xvfb, else it is left out)
 # Ends everything it starts (the page's server, each browser and its driver, any of the browser's
 # processes left behind), also when the browser crashes under it, and says so.
 import os
@@ -18,6 +21,8 @@ import browser_common as bc  # noqa: E402
 import site_size  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build-web", "site")
+earlier = sys.argv[2] if len(sys.argv) > 2 else None
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
 MEASURE_FROM_MS, MEASURE_S = 20000, 20  # the match of the golden script runs from 13 s on
 
 
@@ -95,8 +100,9 @@ def end_left_behind(engine, pids):
         print("%s: %d of the browser's processes outlived it and were ended" % (engine, len(left)))
 
 
-def measure(engine, started):
-    """The figures of one engine; started gathers the browser's processes, to end any left behind."""
+def measure(engine, started, site=site, quiet=False):
+    """The figures of one run, in % of a core: the page's process, and the drawing processes together;
+    started gathers the browser's processes, to end any left behind."""
     bc.ENGINE = engine
     with bc.served(site, {"bench.script": script}) as url, bc.browser() as driver:
         if engine == "chromium":
@@ -130,18 +136,53 @@ def measure(engine, started):
         trace_t = driver.execute_script("var t = window.rimblaze.timing; return t[t.length - 1][0]")
     hz = os.sysconf("SC_CLK_TCK")
     share = {pid: 100.0 * ticks / hz / wall for pid, ticks in spent.items()}
+    figures = []
+    for i, (name, pids) in enumerate(kinds):
+        # The page's own process is the busiest of its kind; the drawing processes are counted together.
+        figures.append(0.0 if not pids else max(share[pid] for pid in pids) if i == 0 else
+                       sum(share[pid] for pid in pids))
+    if quiet:
+        return figures
     print("%s: first frame %.0f ms after the page was asked for; a %dx%d page, the picture %.0fx%.0f" %
           ((engine, first) + tuple(shown)))
-    for i, (name, pids) in enumerate(kinds):
-        if not pids:
-            continue
-        # The page's own process is the busiest of its kind; the drawing processes are counted together.
-        figure = max(share[pid] for pid in pids) if i == 0 else sum(share[pid] for pid in pids)
-        print("  %s while the match ticks: %.1f %% of one core (over %.0f s, game time %d to %d ms)" %
-              (name, figure, wall, MEASURE_FROM_MS, trace_t))
+    for (name, pids), figure in zip(kinds, figures):
+        if pids:
+            print("  %s while the match ticks: %.1f %% of one core (over %.0f s, game time %d to %d ms)" %
+                  (name, figure, wall, MEASURE_FROM_MS, trace_t))
+    return figures
 
 
 failed = False
+
+
+def against_earlier():
+    """This site and the earlier one in Chromium, round after round; the median of each."""
+    import statistics
+    bc.ENGINE = "chromium"
+    bc.need_browser(earlier, engines=("chromium",))
+    runs = {"this": [], "earlier": []}
+    for n in range(ROUNDS):
+        for which, where in (("this", site), ("earlier", earlier)):
+            started = []
+            try:
+                renderer, gpu = measure("chromium", started, where, quiet=True)
+            finally:
+                end_left_behind("chromium", started)
+            runs[which].append((renderer, gpu))
+            print("round %d, %-7s site: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one core" %
+                  (n + 1, which, renderer, gpu, renderer + gpu))
+    for which in ("this", "earlier"):
+        r = statistics.median(x[0] for x in runs[which])
+        g = statistics.median(x[1] for x in runs[which])
+        t = statistics.median(x[0] + x[1] for x in runs[which])
+        print("%-7s site, the median of %d rounds: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one"
+              " core" % (which, ROUNDS, r, g, t))
+
+
+if earlier is not None:
+    against_earlier()
+    print("web_page.py: ended everything it started")
+    sys.exit(0)
 for engine in ("chromium", "webkit"):
     try:
         bc.ENGINE = engine

@@ -55,7 +55,7 @@ set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RU
 # The page itself, written by hand (the toolchain's own page maker is not used); its scripts go to the site
 # without their comments and with their local names shortened, as rimblaze.js does.
 set(RIMBLAZE_PAGE_FILES)
-foreach(file index.html page.css page.js screen_fill.js storage.js touch.js online.js online.css app.js manifest.json)
+foreach(file index.html page.css page.js screen_fill.js storage.js touch.js online.js online.css page_menu.js app.js manifest.json)
   set(shorten)
   if(file MATCHES "[.]js$")
     set(shorten COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${RIMBLAZE_NODE}

@@ -16,6 +16,8 @@ set(browser_checks
   "name_kept|chromium|name_kept.py|${RIMBLAZE_WEB_SITE}"
   "page_messages|chromium|page_messages.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/page_messages"
   "pause_history|chromium|pause_history.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/pause_history"
+  # The page's menu: sound, volume and a key bound by pressing it, kept and read back; on a phone by touch.
+  "page_menu|chromium|page_menu.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/page_menu"
   # Touch in a phone-sized page, landscape and portrait; the page as an installed app, offline included.
   "touch_session|chromium|touch_session.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/touch_session"
   "web_app|chromium|web_app.py|${CMAKE_SOURCE_DIR}|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/web_app"
@@ -37,7 +39,8 @@ set(browser_checks
   "webkit_name_kept|webkit|name_kept.py|${RIMBLAZE_WEB_SITE}"
   "webkit_site_update|webkit|site_update.py|${CMAKE_SOURCE_DIR}|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/webkit_site_update"
   "webkit_page_storage|webkit|page_storage.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/webkit_page_storage"
-  "webkit_page_messages|webkit|page_messages.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/webkit_page_messages")
+  "webkit_page_messages|webkit|page_messages.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/webkit_page_messages"
+  "webkit_page_menu|webkit|page_menu.py|${native_args}|${RIMBLAZE_BROWSER_WORK}/webkit_page_menu")
 
 set(script "# Written by tests/browser.cmake: the browser checks, named with what keeps them from running.\n")
 string(APPEND script "execute_process(COMMAND /usr/bin/python3 [[${RIMBLAZE_BROWSER_DIR}/browser_common.py]] "

@@ -19,8 +19,9 @@ std::string Row(const std::string& label, const std::string& value) {
 }
 }  // namespace
 
-void PortMenu::Open(const PortSettings& settings, const KeyBindings& bindings, int players) {
+void PortMenu::Open(const PortSettings& settings, const KeyBindings& bindings, int players, bool page) {
   open_ = true;
+  forPage_ = page;
   page_ = Page::Main;
   row_ = 0;
   players_ = players;
@@ -37,6 +38,18 @@ std::vector<const GameKey*> PortMenu::KeysShown() const {
   return keys;
 }
 
+std::vector<int> PortMenu::MainRowsShown() const {
+  std::vector<int> rows;
+  for (int row = 0; row < MainRows; ++row)
+    if (!forPage_ || (row != Scale && row != Fullscreen)) rows.push_back(row);
+  return rows;
+}
+
+int PortMenu::RowIndexOf(int mainRow) const {
+  const std::vector<int> rows = MainRowsShown();
+  return static_cast<int>(std::find(rows.begin(), rows.end(), mainRow) - rows.begin());
+}
+
 std::vector<std::string> PortMenu::Rows() const {
   if (page_ == Page::Keys) {
     std::vector<std::string> rows;
@@ -48,16 +61,19 @@ std::vector<std::string> PortMenu::Rows() const {
     return rows;
   }
   if (page_ == Page::QuitAsked) return {"Quit RimBlaze?  Y / N"};
-  return {Row("Sound", OnOff(settings_.sound)),
-          Row("Volume", std::to_string(settings_.volume)),
-          Row("Window scale", std::to_string(settings_.scale)),
-          Row("Fullscreen", OnOff(settings_.fullscreen)),
-          Row("Pixels", settings_.sharp ? "Sharp" : "Smooth"),
-          Row("640x350 screen", settings_.aspect ? "4:3" : "Square pixels"),
-          "Keys ...",
-          "Default keys",
-          "Quit RimBlaze",
-          "Back to the game"};
+  const std::vector<std::string> all = {Row("Sound", OnOff(settings_.sound)),
+                                        Row("Volume", std::to_string(settings_.volume)),
+                                        Row("Window scale", std::to_string(settings_.scale)),
+                                        Row("Fullscreen", OnOff(settings_.fullscreen)),
+                                        Row("Pixels", settings_.sharp ? "Sharp" : "Smooth"),
+                                        Row("640x350 screen", settings_.aspect ? "4:3" : "Square pixels"),
+                                        "Keys ...",
+                                        "Default keys",
+                                        "Quit RimBlaze",
+                                        "Back to the game"};
+  std::vector<std::string> rows;
+  for (int row : MainRowsShown()) rows.push_back(all[static_cast<std::size_t>(row)]);
+  return rows;
 }
 
 MenuChange PortMenu::Press(MenuKey key, std::uint8_t code, bool extended) {
@@ -76,16 +92,19 @@ MenuChange PortMenu::Press(MenuKey key, std::uint8_t code, bool extended) {
 MenuChange PortMenu::MainPress(MenuKey key) {
   message_.clear();
   const int step = key == MenuKey::Left ? -1 : key == MenuKey::Right || key == MenuKey::Enter ? 1 : 0;
+  const std::vector<int> shown = MainRowsShown();
+  const int count = static_cast<int>(shown.size());
   switch (key) {
-    case MenuKey::Up: row_ = (row_ + MainRows - 1) % MainRows; return MenuChange::None;
-    case MenuKey::Down: row_ = (row_ + 1) % MainRows; return MenuChange::None;
+    case MenuKey::Up: row_ = (row_ + count - 1) % count; return MenuChange::None;
+    case MenuKey::Down: row_ = (row_ + 1) % count; return MenuChange::None;
     case MenuKey::Esc: open_ = false; return MenuChange::Closed;
     case MenuKey::Left:
     case MenuKey::Right:
     case MenuKey::Enter: break;
     default: return MenuChange::None;
   }
-  switch (row_) {
+  const int chosen = shown[static_cast<std::size_t>(row_)];
+  switch (chosen) {
     case Sound: settings_.sound = !settings_.sound; return MenuChange::Sound;
     case Volume: {
       const int was = settings_.volume;
@@ -105,7 +124,7 @@ MenuChange PortMenu::MainPress(MenuKey key) {
     default: break;
   }
   if (key != MenuKey::Enter) return MenuChange::None;
-  switch (row_) {
+  switch (chosen) {
     case Keys:
       page_ = Page::Keys;
       row_ = 0;
@@ -160,12 +179,12 @@ MenuChange PortMenu::KeysPress(MenuKey key, std::uint8_t code, bool extended) {
     case MenuKey::Down: row_ = (row_ + 1) % rows; return MenuChange::None;
     case MenuKey::Esc:
       page_ = Page::Main;
-      row_ = Keys;
+      row_ = RowIndexOf(Keys);
       return MenuChange::None;
     case MenuKey::Enter:
       if (row_ == rows - 1) {
         page_ = Page::Main;
-        row_ = Keys;
+        row_ = RowIndexOf(Keys);
         return MenuChange::None;
       }
       waitingForKey_ = true;
@@ -212,7 +231,7 @@ void PortMenu::Compose(std::vector<std::uint8_t>& out, int height) const {
   const int h = std::min(height - 8, 40 + static_cast<int>(rows.size()) * RowHeight + 60);
   const int x = (ScreenWidth - w) / 2, y = std::max(4, (height - h) / 2);
   OverlayBox(out, height, x, y, w, h);
-  const std::string title = page_ == Page::Keys ? "The keys" : "RimBlaze: the window";
+  const std::string title = page_ == Page::Keys ? "The keys" : forPage_ ? "RimBlaze: the page" : "RimBlaze: the window";
   OverlayText(out, height, (ScreenWidth - static_cast<int>(title.size()) * Glyph * 2) / 2, y + 10, title, Yellow, 2);
   int rowY = y + 40;
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -30,8 +30,9 @@ enum class MenuChange : std::uint8_t { None, Closed, Sound, Volume, Scale, Fulls
 
 class PortMenu {
  public:
-  // Opens the menu on its first row with the settings and bindings in force; players: 1 or 2.
-  void Open(const PortSettings& settings, const KeyBindings& bindings, int players);
+  // Opens the menu on its first row with the settings and bindings in force; players: 1 or 2. The page's
+  // menu (page true) leaves out the window's scale and fullscreen, which the browser keeps.
+  void Open(const PortSettings& settings, const KeyBindings& bindings, int players, bool page = false);
   bool IsOpen() const { return open_; }
   // A key went down in the menu; for MenuKey::Other (and any key while a binding waits for its key)
   // code and extended are the physical key's. Says what changed.
@@ -48,6 +49,8 @@ class PortMenu {
  private:
   enum class Page : std::uint8_t { Main, Keys, QuitAsked };
   std::vector<std::string> Rows() const;          // the rows of the page shown
+  std::vector<int> MainRowsShown() const;         // the main page's rows, the page's without the window's
+  int RowIndexOf(int mainRow) const;              // where a main row stands among those shown
   std::vector<const GameKey*> KeysShown() const;  // the game keys the key page lists
   MenuChange MainPress(MenuKey key);
   MenuChange KeysPress(MenuKey key, std::uint8_t code, bool extended);
@@ -56,6 +59,7 @@ class PortMenu {
   Page page_ = Page::Main;
   int row_ = 0;
   int players_ = 1;
+  bool forPage_ = false;        // the browser's menu: no scale, no fullscreen
   bool waitingForKey_ = false;  // the key page waits for the key to bind to its row
   std::string message_;         // a binding refused, or the key just bound
   bool refused_ = false;        // the message says why a key was not bound

@@ -31,4 +31,9 @@ mergeInto(LibraryManager.library, {
     if (FS.analyzePath('/trace.txt').exists) trace = FS.readFile('/trace.txt', {encoding: 'utf8'});
     Module['page'].finish(code, trace);
   },
+  rimblaze_page_settings: function(text, size) { stringToUTF8(Module['page'].settings(), text, size); },
+  rimblaze_page_setting: function(name, value) {
+    Module['page'].setting(UTF8ToString(name), UTF8ToString(value));
+  },
+  rimblaze_page_held: function(what) { Module['page'].held(what); },
 });

@@ -12,9 +12,11 @@
 #include "host/key_bindings.h"
 #include "host/key_source.h"
 #include "host/overlay.h"
+#include "host/port_menu.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
 #include "host/web/page_keys.h"
+#include "host/web/page_settings.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
 #include "script/recorder.h"
@@ -35,7 +37,7 @@ class WebHost final : public Host, KeySource {
                                                           [this](const std::string& line) { record_ += line; },
                                                           this,
                                                           {}}) {
-    session_.SetHelp(HelpLines(KeyBindings{}, session_.TwoPlayers() ? 2 : 1, true));
+    ReadKeptSettings();
   }
 
   bool OpenDisplay(int) override {
@@ -60,7 +62,7 @@ class WebHost final : public Host, KeySource {
       now = emscripten_get_now();
       anchored_ = false;
     }
-    if (session_.Hold().Holding()) {
+    if (Holding()) {
       WhileHeld(fromMs);
       now = emscripten_get_now();
       anchored_ = false;
@@ -132,7 +134,7 @@ class WebHost final : public Host, KeySource {
   void WhileHeld(std::uint32_t nowMs) {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    while (session_.Hold().Holding() && !session_.QuitPending()) {
+    while (Holding() && !session_.QuitPending()) {
       emscripten_sleep(HeldPollMs);
       TakePageKeys(nowMs);
       Show();
@@ -152,10 +154,25 @@ class WebHost final : public Host, KeySource {
       if (kind == PageKey::None) break;
       if (headless_) continue;  // a headless run plays its script alone
       if (kind == PageKey::Port) {
-        const bool was = session_.Hold().Holding();
-        if (extra == static_cast<int>(PagePortKey::Help)) session_.Hold().HelpKey();
-        if (extra == static_cast<int>(PagePortKey::Pause)) session_.Hold().PauseKey();
-        if (!was && session_.Hold().Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+        const bool was = Holding();
+        const auto port = static_cast<PagePortKey>(extra);
+        if (menu_.IsOpen()) {
+          if (port == PagePortKey::Menu) MenuApply(menu_.Press(MenuKey::Esc));  // F4 again closes it
+        } else if (port == PagePortKey::Menu) {
+          OpenMenu();
+        } else if (port == PagePortKey::Sound) {
+          ToggleSound();
+        } else {
+          if (port == PagePortKey::Help) session_.Hold().HelpKey();
+          if (port == PagePortKey::Pause) session_.Hold().PauseKey();
+        }
+        if (!was && Holding()) rimblaze_page_release_all();  // queued now, taken in this loop
+        continue;
+      }
+      if (kind == PageKey::Down && menu_.IsOpen()) {
+        dropTyped_ = true;  // a key for the menu, and what it types, are the menu's
+        const DomKey key = Set1KeyOfDomCode(code.data());
+        MenuApply(menu_.Press(MenuKeyOfDomCode(code.data()), key.code, key.extended));
         continue;
       }
       if (kind == PageKey::Down) dropTyped_ = session_.Hold().Holding();
@@ -163,7 +180,7 @@ class WebHost final : public Host, KeySource {
         session_.Hold().OtherKey();  // closes the help; the key itself, and what it types, are the page's
         continue;
       }
-      if (kind == PageKey::Char && dropTyped_) continue;
+      if (kind == PageKey::Char && (dropTyped_ || boundTyped_)) continue;
       ScriptEvent event;
       event.ms = nowMs;
       event.typesUsChar = false;  // the page sends the character its layout typed
@@ -183,12 +200,67 @@ class WebHost final : public Host, KeySource {
         event.kind = kind == PageKey::Down ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
         event.code = key.code;
         event.extended = key.extended;
+        // A bound key is itself and the game's key it is bound to, typing that key's character.
+        const BoundKey bound = kept_.keys.Map(key.code, key.extended);
+        if (kind == PageKey::Down) boundTyped_ = bound.rebound && bound.ch != 0;
+        if (bound.rebound) {
+          Live(event);
+          event.code = bound.code;
+          event.extended = bound.extended;
+          if (kind == PageKey::Down && bound.ch != 0) {
+            Live(event);
+            event.kind = ScriptEvent::Kind::Char;
+            event.ch = bound.ch;
+          }
+        }
       }
       Live(event);
     }
   }
 
   void Live(const ScriptEvent& event) { live_.push_back(event); }
+
+  // True while the game stands still: the pause, the help or the page's menu is up.
+  bool Holding() const { return session_.Hold().Holding() || menu_.IsOpen(); }
+  int Players() const { return session_.TwoPlayers() ? 2 : 1; }
+
+  // The settings and bindings the browser kept (the page's storage), for this session.
+  void ReadKeptSettings() {
+    std::array<char, 4096> text{};
+    rimblaze_page_settings(text.data(), static_cast<int>(text.size()));
+    std::vector<std::string> complaints;
+    kept_ = ReadPageSettings(text.data(), session_.TwoPlayers(), complaints);
+    session_.SetHelp(HelpLines(kept_.keys, Players(), true, true));
+  }
+
+  // F4 (or the page's Menu control): the page's menu over the game, showing what is set now.
+  // Read again first: the page's own Sharp box (or another tab) may have changed the storage meanwhile.
+  void OpenMenu() {
+    ReadKeptSettings();
+    menu_.Open(kept_.port, kept_.keys, Players(), true);
+  }
+
+  // A change made in the menu: kept in the page's storage at once, applied by the page, and said.
+  void MenuApply(MenuChange change) {
+    for (const auto& [name, value] : menu_.SavedValues(change)) rimblaze_page_setting(name.c_str(), value.c_str());
+    kept_.port = menu_.Settings();
+    if (change == MenuChange::Keys) {
+      kept_.keys = menu_.Bindings();
+      session_.SetHelp(HelpLines(kept_.keys, Players(), true, true));
+    }
+    if (change == MenuChange::Quit) session_.AskQuit();  // ends the session, as a closed window does
+    const std::string notice = menu_.Notice(change);
+    if (!notice.empty()) notice_.Say(notice, NowMs());
+  }
+
+  // F3: the page's sound off or on, kept and said.
+  void ToggleSound() {
+    kept_.port.sound = !kept_.port.sound;
+    rimblaze_page_setting("mute", kept_.port.sound ? "0" : "1");
+    notice_.Say(kept_.port.sound ? "Sound on" : "Sound off", NowMs());
+  }
+
+  static std::int64_t NowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
 
   // Draws the parts of the visible page that changed since they were last drawn.
   void Show() {
@@ -198,7 +270,16 @@ class WebHost final : public Host, KeySource {
       shownHeight_ = height;
       changes_.Forget();
     }
-    const std::uint8_t* page = session_.Frame(PagePixels(VisualPage()), height);
+    const std::string& notice = notice_.Shown(NowMs());
+    const int held = menu_.IsOpen() ? 3 : static_cast<int>(session_.Hold().Shown());
+    if (held != toldHeld_) rimblaze_page_held(toldHeld_ = held);
+    // The pause, the help, the menu or a port key's line over a copy of the page: the game's own page is
+    // left as it is.
+    const std::uint8_t* page = session_.Frame(PagePixels(VisualPage()), height, menu_.IsOpen() || !notice.empty(),
+                                              [this, height, &notice](std::vector<std::uint8_t>& composed) {
+                                                menu_.Compose(composed, height);
+                                                LayNotice(composed, height, notice);
+                                              });
     const std::vector<PageRect> rects = changes_.Take(page, height, BkColor());
     if (rects.empty()) return;
     std::array<std::uint32_t, 16> shown = ShownColours();  // each pixel value as RGBA bytes in memory order
@@ -230,7 +311,12 @@ class WebHost final : public Host, KeySource {
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
   bool numLockTold_ = false;
-  bool dropTyped_ = false;  // the last key down was the pause's or the help's: its character too
+  bool dropTyped_ = false;   // the last key down was the pause's or the help's: its character too
+  bool boundTyped_ = false;  // the last key down typed its bound game key's character already
+  PageSettings kept_;        // the page's settings and bindings
+  PortMenu menu_;            // the page's menu (F4)
+  PortNotice notice_;        // a port key's line, shown for a moment
+  int toldHeld_ = 0;         // what the page was told stands over the game
 };
 }  // namespace
 

@@ -33,4 +33,11 @@ void rimblaze_page_history(const char* summary);
 void rimblaze_page_keep_match(const char* line);
 // The program ended with code: the page publishes the results and offers them as downloads.
 void rimblaze_page_finish(int code);
+// Copies the settings the page keeps ("volume=60" lines, see page_settings.h) into text, at most size
+// bytes with its end.
+void rimblaze_page_settings(char* text, int size);
+// Keeps one setting changed in the menu (the settings file's name and value) and applies it to the page.
+void rimblaze_page_setting(const char* name, const char* value);
+// Tells the page what stands over the game: 0 nothing, 1 the pause, 2 the help, 3 the menu.
+void rimblaze_page_held(int what);
 }

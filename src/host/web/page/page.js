@@ -163,15 +163,18 @@
     oscillator.start();
     speaker(lastHz);
   }
-  // F3 turns the page's sound off and on at once (the page's volume, not the game's own option),
-  // remembered in the browser's storage.
-  var muted = false;
-  try { muted = localStorage.getItem('rimblaze.mute') === '1'; } catch (e) { /* storage refused */ }
+  // F3 and the menu turn the page's sound off and on (the page's volume, not the game's own option); the
+  // menu sets its volume. Both remembered in the browser's storage.
+  var muted = false, volume = 100;
+  try {
+    muted = localStorage.getItem('rimblaze.mute') === '1';
+    var keptVolume = localStorage.getItem('rimblaze.volume');
+    if (keptVolume !== null && /^[0-9]+$/.test(keptVolume)) volume = Math.min(100, Number(keptVolume));
+  } catch (e) { /* storage refused */ }
   state.muted = muted;
-  function toggleMute() {
-    muted = state.muted = !muted;
-    try { localStorage.setItem('rimblaze.mute', muted ? '1' : '0'); } catch (e) { /* storage refused */ }
-    if (audio !== null) gain.gain.setTargetAtTime(sounding && !muted ? 0.08 : 0, audio.currentTime, 0.0007);
+  function loudness() { return 0.08 * volume / 100; }
+  function soundChanged() {
+    if (audio !== null) gain.gain.setTargetAtTime(sounding && !muted ? loudness() : 0, audio.currentTime, 0.0007);
   }
   function speaker(hz, gameMs, dueMs) {
     lastHz = hz;
@@ -183,7 +186,7 @@
     // For the checks: the audio time each game millisecond was put at.
     if (gameMs >= 0 && (state.schedule = state.schedule || []).length < 4000) state.schedule.push([gameMs, t]);
     if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
-    gain.gain.setTargetAtTime(hz > 0 && !muted ? 0.08 : 0, t, 0.0007);  // a short ramp, so that edges do not click
+    gain.gain.setTargetAtTime(hz > 0 && !muted ? loudness() : 0, t, 0.0007);  // a short ramp, so that edges do not click
   }
 
   // --- Keys: each physical key once down and once up; the browser's own repeats are left out, since
@@ -195,10 +198,12 @@
   window.addEventListener('focus', function() { keyboardFocus = true; });
   var pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab',
                           'Enter', 'NumpadEnter', 'PageUp', 'PageDown', 'Home', 'End', 'AltLeft', 'AltRight',
-                          'Slash', 'Quote', 'F1', 'F2', 'F3', 'F6', 'F7', 'F10', 'Pause']);
-  // The page's own keys, as in the window: F1 the keys on screen, Pause or F2 the pause (the game
-  // works them, so that its clock stands still), F3 the sound (the page's own). Never the game's keys.
-  var PORT_KEYS = {F1: PAGE_PORT_KEY.HELP, F2: PAGE_PORT_KEY.PAUSE, Pause: PAGE_PORT_KEY.PAUSE};
+                          'Slash', 'Quote', 'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F10', 'Pause']);
+  // The page's own keys, as in the window: F1 the keys on screen, Pause or F2 the pause, F4 the menu,
+  // F3 the sound (the page's own). The game works them, so that its clock stands still and each one says
+  // what it did over the picture. Never the game's keys.
+  var PORT_KEYS = {F1: PAGE_PORT_KEY.HELP, F2: PAGE_PORT_KEY.PAUSE, Pause: PAGE_PORT_KEY.PAUSE, F4: PAGE_PORT_KEY.MENU,
+                   F3: PAGE_PORT_KEY.SOUND};
   function gameHasFocus() {
     var a = document.activeElement;
     return running && (a === null || a === document.body || a === canvas || a === stage);
@@ -217,10 +222,6 @@
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
-      return;
-    }
-    if (e.code === 'F3' && !e.altKey) {
-      if (!e.repeat) toggleMute();
       return;
     }
     if (PORT_KEYS[e.code] && !e.altKey) {
@@ -364,7 +365,49 @@
       if (running) queue.push({kind: PAGE_KEY.UP, code: code});
     },
     running: function() { return running; },
+    // One of the page's own keys (1 the help, 2 the pause, 3 the menu, 4 the sound), from a control.
+    port: function(which) {
+      if (!running) return;
+      startAudio();
+      queue.push({kind: PAGE_KEY.PORT, port: which});
+    },
   };
+
+  // --- The menu (page_menu.js shows its button): the settings it changes are kept here at once.
+  var KEPT = ['mute', 'volume', 'sharp', 'aspect'];
+  function keptSettings() {
+    var lines = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var name = localStorage.key(i);
+        if (!/^rimblaze\./.test(name)) continue;
+        var setting = name.slice(9);
+        if (KEPT.indexOf(setting) >= 0 || /^key2?_/.test(setting)) lines.push(setting + '=' + localStorage.getItem(name));
+      }
+    } catch (e) { /* storage refused: the defaults */ }
+    return lines.join('\n');
+  }
+  function applySetting(name, value) {
+    try { localStorage.setItem('rimblaze.' + name, value); } catch (e) { /* kept for this visit only */ }
+    if (name === 'mute') {
+      muted = state.muted = value === '1';
+      soundChanged();
+    } else if (name === 'volume') {
+      volume = Number(value);
+      soundChanged();
+    } else if (name === 'sharp') {
+      sharp.checked = value === '1';
+      screen.setSharp(sharp.checked);
+    } else if (name === 'aspect') {
+      screen.setAspect(value === 'on');
+    }
+  }
+  // What stands over the game (0 nothing, 1 the pause, 2 the help, 3 the menu), for the page's controls.
+  function heldOver(what) {
+    state.held = what;
+    document.documentElement.classList.toggle('held', what !== 0);
+    document.documentElement.classList.toggle('paused', what === 1);
+  }
 
   // --- The page left (reloaded, closed, or started again with another number of players): the match open
   // is kept as left, as the window keeps one whose window was closed. Scripted sessions keep nothing.
@@ -505,6 +548,9 @@
           document.getElementById('history').hidden = false;
         },
         finish: finish,
+        settings: keptSettings,
+        setting: applySetting,
+        held: heldOver,
       },
       onAbort: failed,
       onRuntimeInitialized: function() { loading = false; },

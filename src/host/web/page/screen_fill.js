@@ -3,7 +3,7 @@
 // to the final size; or, the page's choice, the largest whole-number size alone, sharp.
 'use strict';
 window.RimBlazeScreen = function(canvas, room) {
-  var SHARP_KEY = 'rimblaze.sharp';  // the choice is kept in the browser beside the name
+  var SHARP_KEY = 'rimblaze.sharp', ASPECT_KEY = 'rimblaze.aspect';  // kept in the browser beside the name
   // desynchronized: the canvas goes to the screen without waiting on the page's other layers, which
   // halves what each changed frame costs the browser.
   var shown = canvas.getContext('2d', {alpha: false, desynchronized: true});
@@ -12,16 +12,21 @@ window.RimBlazeScreen = function(canvas, room) {
   // own size in source and copied onto the shown canvas enlarged kx by ky times, sharp.
   var source = document.createElement('canvas');
   var sourceCtx = source.getContext('2d', {alpha: false});
-  var rows = 480, kx = 1, ky = 1, sharp = false;
+  var rows = 480, kx = 1, ky = 1, sharp = false, aspect = true;  // aspect: the 640x350 screen at 4:3
   var most = Infinity, fill = false;  // the address's ?scale=: at most so many times, or the fill
-  try { sharp = localStorage.getItem(SHARP_KEY) === '1'; } catch (e) { /* no storage: the default */ }
+  try {
+    sharp = localStorage.getItem(SHARP_KEY) === '1';
+    aspect = localStorage.getItem(ASPECT_KEY) !== 'off';
+  } catch (e) { /* no storage: the defaults */ }
 
-  // The final size in device pixels: the largest 4:3 rectangle in the room, or its largest whole multiple.
+  // The final size in device pixels: the largest 4:3 rectangle in the room (640 by the rows with square
+  // pixels, the player's choice for the 640x350 screen), or its largest whole multiple.
   function finalSize(roomW, roomH) {
-    var whole = Math.min(Math.floor(Math.min(roomW / 640, roomH / 480)), most);
-    if ((sharp || most < Infinity) && !fill && whole >= 1) return [640 * whole, 480 * whole];
-    if (roomW * 3 <= roomH * 4) return [roomW, Math.floor(roomW * 3 / 4)];
-    return [Math.floor(roomH * 4 / 3), roomH];
+    var tall = aspect ? 480 : rows;
+    var whole = Math.min(Math.floor(Math.min(roomW / 640, roomH / tall)), most);
+    if ((sharp || most < Infinity) && !fill && whole >= 1) return [640 * whole, tall * whole];
+    if (roomW * tall <= roomH * 640) return [roomW, Math.floor(roomW * tall / 640)];
+    return [Math.floor(roomH * 640 / tall), roomH];
   }
 
   function copy(x, y, w, h) {
@@ -88,6 +93,11 @@ window.RimBlazeScreen = function(canvas, room) {
       layout();
     },
     isSharp: function() { return sharp; },
+    // The 640x350 screen at 4:3 (on) or with square pixels; the page's storage keeps it (the menu's).
+    setAspect: function(on) {
+      aspect = on;
+      layout();
+    },
     setSharp: function(on) {
       sharp = on;
       try { localStorage.setItem(SHARP_KEY, on ? '1' : '0'); } catch (e) { /* kept for this visit only */ }
