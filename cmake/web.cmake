@@ -21,7 +21,8 @@ endforeach()
 # screens, the scripting, the command line, the match history, libc++), so all of it is compiled for size
 # (-Oz) and linked as one program (-flto, the toolchain's own libraries included), which also keeps the
 # inlining that ASYNCIFY would instrument small; what runs for every frame (the machine's kernel, the
-# page conversion) is compiled for speed (-O2).
+# page conversion) is compiled for speed (-O2). The program is linked for size too (-Oz), with the small
+# allocator (emmalloc: the game allocates a few vectors a step, never in a drawing loop).
 add_compile_options(-Oz -flto -fexceptions)
 set(RIMBLAZE_FONT_SOURCE ${RIMBLAZE_WEB_FONTS})
 add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
@@ -34,9 +35,19 @@ add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp)
 target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS})
 target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web)
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
-# stop and the end of a script unwind as exceptions, as natively.
+# stop and the end of a script unwind as exceptions, as natively. The routines that never wait
+# (never_sleeps.txt) are left uninstrumented; the list is handed over as the JSON list emcc reads.
+file(STRINGS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt never_sleeps REGEX "^[^#]")
+set(never_sleeps_json "")
+foreach(name IN LISTS never_sleeps)
+  string(APPEND never_sleeps_json "\"${name}\",")
+endforeach()
+string(REGEX REPLACE ",$" "" never_sleeps_json "${never_sleeps_json}")
+file(WRITE ${CMAKE_BINARY_DIR}/never_sleeps.json "[${never_sleeps_json}]\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt)
 target_link_options(rimblaze_web PRIVATE
-  -O2 -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -Oz -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMALLOC=emmalloc
+  -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_sleeps.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js"
