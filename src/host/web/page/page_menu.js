@@ -19,8 +19,8 @@
     });
     return b;
   }
-  document.getElementById('bar').insertBefore(button('menu', 'Menu (F4)', function() { input.port(3); }),
-                                             document.getElementById('sharp').parentNode);
+  var menu = button('menu', 'Menu (F4)', function() { input.port(PAGE_PORT_KEY.MENU); });
+  document.getElementById('bar').insertBefore(menu, document.getElementById('sharp').parentNode);
 
   // The key list and "Your matches" over the picture, from the pause on a touch screen.
   var side = document.getElementById('side');
@@ -31,29 +31,9 @@
   side.insertBefore(button('side-close', 'Back to the game', function() { showSide(false); }), side.firstChild);
   var keys = document.querySelector('#touch-keys .tkeys');
   if (keys === null) return;  // no touch controls
-  function touchKey(className, label, run) {
-    var b = document.createElement('button');
-    b.type = 'button';
-    b.className = className;
-    b.tabIndex = -1;
-    b.textContent = label;
-    // On the finger's lift, as the touch controls' other actions.
-    var down = null;
-    b.addEventListener('pointerdown', function(e) {
-      e.preventDefault();
-      down = e.pointerId;
-    });
-    b.addEventListener('pointerup', function(e) {
-      if (e.pointerId !== down) return;
-      down = null;
-      run();
-    });
-    b.addEventListener('pointercancel', function() { down = null; });
-    b.addEventListener('click', function(e) { if (e.detail === 0) run(); });
-    keys.appendChild(b);
-  }
-  touchKey('tpause', 'Pause', function() { input.port(2); });
-  touchKey('tmenu', 'Menu', function() { input.port(3); });
+  function touchKey(className, label, run) { keys.appendChild(window.rimblazeTouch.action(label, className, run)); }
+  touchKey('tpause', 'Pause', function() { input.port(PAGE_PORT_KEY.PAUSE); });
+  touchKey('tmenu', 'Menu', function() { input.port(PAGE_PORT_KEY.MENU); });
   touchKey('tside', 'Keys & your matches', function() { showSide(true); });
   // The pause ends (or the game does): the list goes with it.
   new MutationObserver(function() {

@@ -13,6 +13,7 @@
   var input = window.rimblazeInput;
   var root = document.documentElement;
   root.classList.add('touch');
+  window.rimblazeTouch = {action: action};  // for the page's other touch keys (page_menu.js)
   var game = document.getElementById('game'), stage = document.getElementById('stage');
 
   // Several controls may hold the same key (Shoot and Enter): it is released when the last lets go.
