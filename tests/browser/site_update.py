@@ -34,6 +34,11 @@ def leb(data, at):
 
 def imported_functions(wasm):
     """The names of the functions the wasm imports."""
+    return [name for name, _ in imported_function_places(wasm)]
+
+
+def imported_function_places(wasm):
+    """The names of the functions the wasm imports, each with where its name stands in the wasm."""
     at, names = 8, []
     while at < len(wasm):
         section, at = wasm[at], at + 1
@@ -44,12 +49,12 @@ def imported_functions(wasm):
                 length, p = leb(wasm, p)
                 p += length
                 length, p = leb(wasm, p)
-                name = wasm[p:p + length].decode()
+                name, place = wasm[p:p + length].decode(), p
                 p += length
                 kind, p = wasm[p], p + 1
                 if kind == 0:
                     _, p = leb(wasm, p)
-                    names.append(name)
+                    names.append((name, place))
                 elif kind == 1:
                     p += 1
                     flags, p = leb(wasm, p)
@@ -77,22 +82,29 @@ def make_build_b(a, b):
     with open(os.path.join(b, "rimblaze.js")) as f:
         glue = f.read()
     # The glue names each import once as a key of its table of imports: quoted, or bare once the
-    # script's names are shortened ({rimblaze_page_finish:_rimblaze_page_finish, ...}).
+    # script's names are shortened ({rimblaze_page_finish:_rimblaze_page_finish, ...}), or by a short name
+    # of its own once the build shortens the imports too ({aa:___clock_gettime, ...}).
 
     def key_of(n):
         for key in ('"%s"' % n, "%s:_%s" % (n, n)):
             if glue.count(key) == 1:
                 return key
-        return None
-    names = [n for n in imported_functions(wasm) if len(n) >= 6 and key_of(n)]
+        found = re.findall(r"[{,]%s:_[A-Za-z0-9_$]+" % re.escape(n), glue)
+        return found[0] if len(found) == 1 and glue.count(found[0]) == 1 else None
+    places = imported_function_places(wasm)
+    taken = {n for n, _ in places}
+    names = [(n, at) for n, at in places if key_of(n)]
     if not names:
-        raise SystemExit("no import of the wasm is named in its glue (minified?): %r" % imported_functions(wasm)[:8])
-    old = max(names, key=lambda n: (n.startswith("rimblaze_"), len(n)))
-    new = old[:-1] + ("X" if old[-1] != "X" else "Y")
+        raise SystemExit("no import of the wasm is named in its glue: %r" % [n for n, _ in places][:8])
+    old, at = max(names, key=lambda p: (p[0].startswith("rimblaze_"), len(p[0])))
+    # The same length, so that the wasm's sections keep their sizes; a name no other import has.
+    new = next(old[:-1] + c for c in "XYZQJK" if old[:-1] + c not in taken and
+               not re.search(r"[{,]%s:" % re.escape(old[:-1] + c), glue))
     with open(os.path.join(b, "rimblaze.wasm"), "wb") as f:
-        f.write(wasm.replace(old.encode(), new.encode()))
+        f.write(wasm[:at] + new.encode() + wasm[at + len(old):])
+    key = key_of(old)
     with open(os.path.join(b, "rimblaze.js"), "w") as f:
-        f.write(glue.replace(key_of(old), key_of(old).replace(old, new, 1)))
+        f.write(glue.replace(key, key.replace(old, new, 1), 1))
     with open(os.path.join(b, "index.html")) as f:
         page = f.read()
     with open(os.path.join(b, "index.html"), "w") as f:
