@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
-# Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match lossy_100 lossy_200 desync killed
-# hostile builds_differ too_slow soak. Each side has a home of its own; the sides' traces and records must be
+# Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
+# desync killed hostile hostile_relay builds_differ too_slow soak (the _relay ones through the game's own
+# relay, tools/relay). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,6 +40,26 @@ start_relay() {
   fail "the test relay did not start"
 }
 
+# start_real_relay DIR: the game's own relay (tools/relay/relay.py) on a free port of loopback, its port in
+# DIR/port; no link of its own, so the sides meet as on a quiet network.
+start_real_relay() {
+  local dir="$1"
+  /usr/bin/python3 -c 'import websockets, aiortc, uvloop' 2>/dev/null || missing_tool "python3-websockets, python3-aiortc and python3-uvloop"
+  /usr/bin/python3 "$here/../../tools/relay/relay.py" --host 127.0.0.1 --port 0 >"$dir/relay.log" 2>&1 &
+  relay_pid=$!
+  for _ in $(seq 200); do
+    local port
+    port=$(grep -o ' port [0-9]*' "$dir/relay.log" 2>/dev/null | awk '{print $2}')
+    if [ -n "$port" ]; then
+      echo "$port" >"$dir/port"
+      return 0
+    fi
+    kill -0 "$relay_pid" 2>/dev/null || fail "the relay did not start: $(cat "$dir/relay.log")"
+    sleep 0.05
+  done
+  fail "the relay did not start: $(cat "$dir/relay.log")"
+}
+
 # side DIR ROLE ARGS...: one side, in DIR with a home of its own, in the background.
 side() {
   local dir="$1" role="$2"
@@ -63,7 +84,11 @@ pair() {
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
   python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"}
-  start_relay "$pair" "${relay_args[@]}"
+  if [ "${relay_args[0]:-}" = --real ]; then
+    start_real_relay "$pair"
+  else
+    start_relay "$pair" "${relay_args[@]}"
+  fi
   side "$pair/host" host "${host_args[@]}"
   local code=""
   for _ in $(seq 200); do
@@ -73,6 +98,12 @@ pair() {
   done
   [ -n "$code" ] || fail "the host printed no room code: $(cat "$pair/host/err")"
   side "$pair/join" "join $code" "${join_args[@]}"
+  local hostile_pid=""
+  if [ -n "${HOSTILE_AT_RELAY:-}" ]; then
+    python3 "$here/../support/test_relay.py" --port-file /dev/null --hostile-at "$(cat "$pair/port")" \
+      --quit-after 300 --seed 7 >"$pair/hostile.log" 2>&1 &
+    hostile_pid=$!
+  fi
   if [ "${KILL_JOINER_AFTER_S:-}" != "" ]; then
     # The trace is written whole only at its end: the joiner is killed at a moment of the wall clock
     # when the match is on (it starts about 16 s in), not at a tick.
@@ -85,6 +116,14 @@ pair() {
     [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] && break
     sleep 0.1
   done
+  if [ -n "$hostile_pid" ]; then
+    kill -TERM "$hostile_pid" 2>/dev/null
+    wait "$hostile_pid" || fail "the relay failed its neighbour: $(cat "$pair/hostile.log")"
+  fi
+  if [ "${relay_args[0]:-}" = --real ]; then
+    python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' \
+      "http://127.0.0.1:$(cat "$pair/port")/" >"$pair/relay.page" 2>&1 || fail "the relay's page: $(cat "$pair/relay.page")"
+  fi
   kill "$relay_pid" 2>/dev/null
   relay_pid=""
   [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
@@ -164,6 +203,22 @@ case "$check" in
       [ "$(figure "$root/$s" refused)" -gt 0 ] || fail "no hostile packet reached the $s"
     done
     echo "refused: host $(figure "$root/host" refused), join $(figure "$root/join" refused)"
+    ;;
+  whole_match_relay)
+    # The same whole match through the game's own relay.
+    pair "$root" --real -- --
+    same_game "$root"
+    grep -q 'id="pairs-made">1<' "$root/relay.page" || fail "the relay did not pair the sides once: $(cat "$root/relay.page")"
+    echo "the relay: $(grep -o 'id="[a-z-]*">[0-9]*' "$root/relay.page" | sed 's/id="//; s/">/ /' | tr '\n' ' ')"
+    ;;
+  hostile_relay)
+    # Hostile frames at the game's own relay from another address all match long (short, long, unknown,
+    # before pairing, guessed codes, a room of its own flooded): the match is the same on both sides and
+    # the relay still pairs a new room at the end.
+    HOSTILE_AT_RELAY=1 pair "$root" --real -- --
+    same_game "$root"
+    grep -q '^served ' "$root/hostile.log" || fail "the relay stopped serving: $(cat "$root/hostile.log")"
+    cat "$root/hostile.log"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other
