@@ -4,7 +4,7 @@
 # network too slow to play, builds that differ, and a
 # soak of several seeds; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
 if(TARGET rimblaze_host_net)
-  foreach(check whole_match whole_match_relay hostile_relay lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
+  foreach(check whole_match whole_match_relay hostile_relay host_wasd lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
     add_test(NAME online_${check}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>
               ${CMAKE_BINARY_DIR}/artifacts/online/${check}

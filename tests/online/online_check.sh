@@ -83,7 +83,8 @@ pair() {
   [ $# -gt 0 ] && shift
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
-  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"}
+  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
+    ${HOST_WASD:+--host-wasd}
   if [ "${relay_args[0]:-}" = --real ]; then
     start_real_relay "$pair"
   else
@@ -219,6 +220,20 @@ case "$check" in
     same_game "$root"
     grep -q '^served ' "$root/hostile.log" || fail "the relay stopped serving: $(cat "$root/hostile.log")"
     cat "$root/hostile.log"
+    ;;
+  host_wasd)
+    # The host's W A S D and left Shift are the other player's keys: a match with them pressed all along is
+    # the same match, key for key, as the one without.
+    (pair "$root/plain" -- --seed 4242 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
+    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
+    wait
+    for run in plain wasd; do
+      grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
+    done
+    [ "$(grep -c 'press W' "$root/wasd/host/script")" -gt 10 ] || fail "the host's script presses no W"
+    cmp -s "$root/plain/host/trace" "$root/wasd/host/trace" || fail "the host's W A S D moved the other player: $(diff "$root/plain/host/trace" "$root/wasd/host/trace" | head -5)"
+    cmp -s "$root/plain/host/record" "$root/wasd/host/record" || fail "the host's W A S D went into the record"
+    echo "the same match with and without the host's W A S D ($(grep -c '^tick' "$root/plain/host/trace") ticks, $(grep '^end' "$root/plain/host/trace"))"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other
