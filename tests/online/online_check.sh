@@ -2,8 +2,8 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
-# desync killed hostile hostile_relay builds_differ too_slow soak (the _relay ones through the game's own
-# relay, tools/relay). Each side has a home of its own; the sides' traces and records must be
+# desync killed hostile hostile_relay host_wasd builds_differ too_slow soak window_join (the _relay ones
+# through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -65,9 +65,15 @@ side() {
   local dir="$1" role="$2"
   shift 2
   mkdir -p "$dir/home"
+  local shown=(--headless --script script) display=""
+  # The joiner in a window on the check's X display, its keys live, when the check asks for one.
+  if [ -n "${WINDOW_JOIN:-}" ] && [ "$role" != host ]; then
+    shown=()
+    display="$x_display"
+  fi
   (cd "$dir" && HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
-    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" --headless \
-    --script script --trace trace --record record --online-figures figures "$@" >out 2>err
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" "${shown[@]}" --trace trace --record record --online-figures figures "$@" >out 2>err
   echo $? >"$dir/rc") &
   pids+=($!)
 }
@@ -130,6 +136,17 @@ pair() {
   [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
   echo "host: exit $(cat "$pair/host/rc"), $(tr '\n' ' ' <"$pair/host/figures" 2>/dev/null)"
   echo "join: exit $(cat "$pair/join/rc"), $(tr '\n' ' ' <"$pair/join/figures" 2>/dev/null)"
+}
+
+# start_x DIR: a virtual X display of the check's own (Xvfb), in x_display.
+start_x() {
+  command -v Xvfb >/dev/null || missing_tool Xvfb
+  : >"$1/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+  [ -s "$1/display" ] || fail "the virtual X server did not start"
+  x_display=":$(tr -d '\n' <"$1/display")"
 }
 
 figure() { grep "^$2=" "$1/figures" | cut -d= -f2; }
@@ -234,6 +251,41 @@ case "$check" in
     cmp -s "$root/plain/host/trace" "$root/wasd/host/trace" || fail "the host's W A S D moved the other player: $(diff "$root/plain/host/trace" "$root/wasd/host/trace" | head -5)"
     cmp -s "$root/plain/host/record" "$root/wasd/host/record" || fail "the host's W A S D went into the record"
     echo "the same match with and without the host's W A S D ($(grep -c '^tick' "$root/plain/host/trace") ticks, $(grep '^end' "$root/plain/host/trace"))"
+    ;;
+  window_join)
+    # The joiner in a real window, its keys pressed live in it as its script would (the name, then a shot
+    # now and then), against a headless host: the same trace and record on both, and the window's record
+    # replays headless to the same trace.
+    command -v xdotool >/dev/null || missing_tool xdotool
+    start_x "$root"
+    (
+      win=$(DISPLAY="$x_display" timeout 60 xdotool search --sync --name '^RimBlaze' | head -1)
+      [ -n "$win" ] || exit 1
+      # An unfocused window holds the game: it is focused until it has the focus.
+      for _ in $(seq 100); do
+        DISPLAY="$x_display" xdotool windowfocus --sync "$win" 2>/dev/null
+        [ "$(DISPLAY="$x_display" xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break
+        sleep 0.1
+      done
+      echo "focused: $(DISPLAY="$x_display" xdotool getwindowfocus)"
+      # The window opens as the game clock starts; the host's player types his name until about 10.1 s.
+      sleep 10.3
+      DISPLAY="$x_display" xdotool type --delay 120 bird
+      sleep 0.4
+      DISPLAY="$x_display" xdotool key Return
+      # A shot every two seconds, as the script's, until the game ends (the player who holds the ball
+      # must shoot for the match to go on).
+      for _ in $(seq 150); do
+        sleep 2
+        [ -f "$root/join/rc" ] && break
+        DISPLAY="$x_display" xdotool key Shift_L
+      done
+    ) >"$root/keys.log" 2>&1 &
+    pids+=($!)
+    WINDOW_JOIN=1 pair "$root" -- --seed 4242 --
+    same_game "$root"
+    grep -q '^match .* name2=BIRD' "$root/join/trace" || fail "the name typed in the window is not the second player's: $(grep -m1 '^match' "$root/join/trace")"
+    echo "the window's record: $(grep -c ' press ' "$root/join/record") presses"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other
