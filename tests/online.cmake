@@ -1,9 +1,10 @@
-# The online game's checks (label online): two headless sides through a relay on loopback, over links of
+# The online game's checks (label online): two headless sides through a relay on loopback (the test relay,
+# and the game's own for a whole match and hostile frames at it), over links of
 # 100 and 200 ms round trip with loss, a desync made on purpose, a side killed, hostile packets, a
 # network too slow to play, builds that differ, and a
-# soak of several seeds; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
+# soak of several seeds, the host's W A S D, and a joiner in a window; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
 if(TARGET rimblaze_host_net)
-  foreach(check whole_match lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
+  foreach(check whole_match whole_match_relay hostile_relay host_wasd lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
     add_test(NAME online_${check}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>
               ${CMAKE_BINARY_DIR}/artifacts/online/${check}
@@ -12,6 +13,13 @@ if(TARGET rimblaze_host_net)
       ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
   endforeach()
   set_tests_properties(online_soak PROPERTIES LABELS "online;soak")
+  # The joiner in a real window on a virtual X display of the check's own, against a headless host.
+  add_test(NAME online_window_join
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh window_join $<TARGET_FILE:rimblaze>
+            ${CMAKE_BINARY_DIR}/artifacts/online/window_join
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(online_window_join PROPERTIES LABELS "online;window" SKIP_RETURN_CODE 77 TIMEOUT 400
+    ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
 endif()
 
 if(RIMBLAZE_FUZZ AND TARGET rimblaze_host_net)

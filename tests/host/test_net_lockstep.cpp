@@ -17,6 +17,12 @@ ScriptEvent Press(std::uint8_t code) {
   return e;
 }
 
+ScriptEvent Release(std::uint8_t code) {
+  ScriptEvent e = Press(code);
+  e.kind = ScriptEvent::Kind::Release;
+  return e;
+}
+
 // Carries each side's play packet to the other, as a network without loss would.
 void Exchange(Lockstep& a, Lockstep& b, std::uint32_t ms) {
   const net::Play fromA = a.MakePlay(ms);
@@ -193,4 +199,37 @@ TEST(NetWindowKeys, TheJoinersArrowsAndCtrlAreTheSecondPlayersKeys) {
   typed.kind = ScriptEvent::Kind::Char;
   typed.ch = 'w';
   EXPECT_EQ(net::AsSecondPlayersKey(typed).ch, 'w');
+}
+
+TEST(NetWindowKeys, TheHostsOwnWasdAndLeftShiftNeverReachTheSecondPlayer) {
+  struct Case {
+    int side;
+    std::uint8_t code;
+    bool extended;
+    bool kept;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {
+      {0, 0x11, false, false, 0},   {0, 0x1E, false, false, 0},   {0, 0x1F, false, false, 0},
+      {0, 0x20, false, false, 0},   {0, 0x2A, false, false, 0},   {0, 0x48, true, true, 0x48},
+      {0, 0x1D, false, true, 0x1D}, {0, 0x1C, false, true, 0x1C}, {0, 0x31, false, true, 0x31},
+      {1, 0x11, false, true, 0x11}, {1, 0x2A, false, true, 0x2A}, {1, 0x48, true, true, 0x11},
+      {1, 0x1D, true, true, 0x2A},
+  };
+  for (const Case& c : cases) {
+    for (ScriptEvent e : {Press(c.code), Release(c.code)}) {
+      e.extended = c.extended;
+      EXPECT_EQ(net::AsOwnPlayersKey(c.side, e), c.kept) << c.side << " " << int{c.code};
+      if (c.kept) {
+        EXPECT_EQ(e.code, c.want) << c.side << " " << int{c.code};
+      }
+    }
+  }
+  for (int side : {0, 1}) {
+    ScriptEvent typed;
+    typed.kind = ScriptEvent::Kind::Char;
+    typed.ch = 'w';
+    EXPECT_TRUE(net::AsOwnPlayersKey(side, typed));
+    EXPECT_EQ(typed.ch, 'w');
+  }
 }

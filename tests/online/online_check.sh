@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
-# Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match lossy_100 lossy_200 desync killed
-# hostile builds_differ too_slow soak. Each side has a home of its own; the sides' traces and records must be
+# Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
+# desync killed hostile hostile_relay host_wasd builds_differ too_slow soak window_join (the _relay ones
+# through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,14 +40,40 @@ start_relay() {
   fail "the test relay did not start"
 }
 
+# start_real_relay DIR: the game's own relay (tools/relay/relay.py) on a free port of loopback, its port in
+# DIR/port; no link of its own, so the sides meet as on a quiet network.
+start_real_relay() {
+  local dir="$1"
+  /usr/bin/python3 -c 'import websockets, aiortc, uvloop' 2>/dev/null || missing_tool "python3-websockets, python3-aiortc and python3-uvloop"
+  /usr/bin/python3 "$here/../../tools/relay/relay.py" --host 127.0.0.1 --port 0 >"$dir/relay.log" 2>&1 &
+  relay_pid=$!
+  for _ in $(seq 200); do
+    local port
+    port=$(grep -o ' port [0-9]*' "$dir/relay.log" 2>/dev/null | awk '{print $2}')
+    if [ -n "$port" ]; then
+      echo "$port" >"$dir/port"
+      return 0
+    fi
+    kill -0 "$relay_pid" 2>/dev/null || fail "the relay did not start: $(cat "$dir/relay.log")"
+    sleep 0.05
+  done
+  fail "the relay did not start: $(cat "$dir/relay.log")"
+}
+
 # side DIR ROLE ARGS...: one side, in DIR with a home of its own, in the background.
 side() {
   local dir="$1" role="$2"
   shift 2
   mkdir -p "$dir/home"
+  local shown=(--headless --script script) display=""
+  # The joiner in a window on the check's X display, its keys live, when the check asks for one.
+  if [ -n "${WINDOW_JOIN:-}" ] && [ "$role" != host ]; then
+    shown=()
+    display="$x_display"
+  fi
   (cd "$dir" && HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
-    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" --headless \
-    --script script --trace trace --record record --online-figures figures "$@" >out 2>err
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" "${shown[@]}" --trace trace --record record --online-figures figures "$@" >out 2>err
   echo $? >"$dir/rc") &
   pids+=($!)
 }
@@ -62,8 +89,13 @@ pair() {
   [ $# -gt 0 ] && shift
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
-  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"}
-  start_relay "$pair" "${relay_args[@]}"
+  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
+    ${HOST_WASD:+--host-wasd}
+  if [ "${relay_args[0]:-}" = --real ]; then
+    start_real_relay "$pair"
+  else
+    start_relay "$pair" "${relay_args[@]}"
+  fi
   side "$pair/host" host "${host_args[@]}"
   local code=""
   for _ in $(seq 200); do
@@ -73,6 +105,12 @@ pair() {
   done
   [ -n "$code" ] || fail "the host printed no room code: $(cat "$pair/host/err")"
   side "$pair/join" "join $code" "${join_args[@]}"
+  local hostile_pid=""
+  if [ -n "${HOSTILE_AT_RELAY:-}" ]; then
+    python3 "$here/../support/test_relay.py" --port-file /dev/null --hostile-at "$(cat "$pair/port")" \
+      --quit-after 300 --seed 7 >"$pair/hostile.log" 2>&1 &
+    hostile_pid=$!
+  fi
   if [ "${KILL_JOINER_AFTER_S:-}" != "" ]; then
     # The trace is written whole only at its end: the joiner is killed at a moment of the wall clock
     # when the match is on (it starts about 16 s in), not at a tick.
@@ -85,11 +123,30 @@ pair() {
     [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] && break
     sleep 0.1
   done
+  if [ -n "$hostile_pid" ]; then
+    kill -TERM "$hostile_pid" 2>/dev/null
+    wait "$hostile_pid" || fail "the relay failed its neighbour: $(cat "$pair/hostile.log")"
+  fi
+  if [ "${relay_args[0]:-}" = --real ]; then
+    python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' \
+      "http://127.0.0.1:$(cat "$pair/port")/" >"$pair/relay.page" 2>&1 || fail "the relay's page: $(cat "$pair/relay.page")"
+  fi
   kill "$relay_pid" 2>/dev/null
   relay_pid=""
   [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
   echo "host: exit $(cat "$pair/host/rc"), $(tr '\n' ' ' <"$pair/host/figures" 2>/dev/null)"
   echo "join: exit $(cat "$pair/join/rc"), $(tr '\n' ' ' <"$pair/join/figures" 2>/dev/null)"
+}
+
+# start_x DIR: a virtual X display of the check's own (Xvfb), in x_display.
+start_x() {
+  command -v Xvfb >/dev/null || missing_tool Xvfb
+  : >"$1/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+  [ -s "$1/display" ] || fail "the virtual X server did not start"
+  x_display=":$(tr -d '\n' <"$1/display")"
 }
 
 figure() { grep "^$2=" "$1/figures" | cut -d= -f2; }
@@ -164,6 +221,71 @@ case "$check" in
       [ "$(figure "$root/$s" refused)" -gt 0 ] || fail "no hostile packet reached the $s"
     done
     echo "refused: host $(figure "$root/host" refused), join $(figure "$root/join" refused)"
+    ;;
+  whole_match_relay)
+    # The same whole match through the game's own relay.
+    pair "$root" --real -- --
+    same_game "$root"
+    grep -q 'id="pairs-made">1<' "$root/relay.page" || fail "the relay did not pair the sides once: $(cat "$root/relay.page")"
+    echo "the relay: $(grep -o 'id="[a-z-]*">[0-9]*' "$root/relay.page" | sed 's/id="//; s/">/ /' | tr '\n' ' ')"
+    ;;
+  hostile_relay)
+    # Hostile frames at the game's own relay from another address all match long (short, long, unknown,
+    # before pairing, guessed codes, a room of its own flooded): the match is the same on both sides and
+    # the relay still pairs a new room at the end.
+    HOSTILE_AT_RELAY=1 pair "$root" --real -- --
+    same_game "$root"
+    grep -q '^served ' "$root/hostile.log" || fail "the relay stopped serving: $(cat "$root/hostile.log")"
+    cat "$root/hostile.log"
+    ;;
+  host_wasd)
+    # The host's W A S D and left Shift are the other player's keys: a match with them pressed all along is
+    # the same match, key for key, as the one without.
+    (pair "$root/plain" -- --seed 4242 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
+    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
+    wait
+    for run in plain wasd; do
+      grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
+    done
+    [ "$(grep -c 'press W' "$root/wasd/host/script")" -gt 10 ] || fail "the host's script presses no W"
+    cmp -s "$root/plain/host/trace" "$root/wasd/host/trace" || fail "the host's W A S D moved the other player: $(diff "$root/plain/host/trace" "$root/wasd/host/trace" | head -5)"
+    cmp -s "$root/plain/host/record" "$root/wasd/host/record" || fail "the host's W A S D went into the record"
+    echo "the same match with and without the host's W A S D ($(grep -c '^tick' "$root/plain/host/trace") ticks, $(grep '^end' "$root/plain/host/trace"))"
+    ;;
+  window_join)
+    # The joiner in a real window, its keys pressed live in it as its script would (the name, then a shot
+    # now and then), against a headless host: the same trace and record on both, and the window's record
+    # replays headless to the same trace.
+    command -v xdotool >/dev/null || missing_tool xdotool
+    start_x "$root"
+    (
+      win=$(DISPLAY="$x_display" timeout 60 xdotool search --sync --name '^RimBlaze' | head -1)
+      [ -n "$win" ] || exit 1
+      # An unfocused window holds the game: it is focused until it has the focus.
+      for _ in $(seq 100); do
+        DISPLAY="$x_display" xdotool windowfocus --sync "$win" 2>/dev/null
+        [ "$(DISPLAY="$x_display" xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break
+        sleep 0.1
+      done
+      echo "focused: $(DISPLAY="$x_display" xdotool getwindowfocus)"
+      # The window opens as the game clock starts; the host's player types his name until about 10.1 s.
+      sleep 10.3
+      DISPLAY="$x_display" xdotool type --delay 120 bird
+      sleep 0.4
+      DISPLAY="$x_display" xdotool key Return
+      # A shot every two seconds, as the script's, until the game ends (the player who holds the ball
+      # must shoot for the match to go on).
+      for _ in $(seq 150); do
+        sleep 2
+        [ -f "$root/join/rc" ] && break
+        DISPLAY="$x_display" xdotool key Shift_L
+      done
+    ) >"$root/keys.log" 2>&1 &
+    pids+=($!)
+    WINDOW_JOIN=1 pair "$root" -- --seed 4242 --
+    same_game "$root"
+    grep -q '^match .* name2=BIRD' "$root/join/trace" || fail "the name typed in the window is not the second player's: $(grep -m1 '^match' "$root/join/trace")"
+    echo "the window's record: $(grep -c ' press ' "$root/join/record") presses"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other

@@ -2,20 +2,27 @@
 """Writes the two sides' scripts of an online check: the host's player lowers Play to, takes the options,
 types his name; the joiner's types hers; then both shoot every two seconds (the host with Enter, which
 also leaves the end screens with Space and n), and with --random each runs about at random too, so that a
-whole match is played to its end. Usage: online_scripts.py HOST_SCRIPT JOIN_SCRIPT [--random SEED]"""
+whole match is played to its end; with --host-wasd the host's player also runs with W A S D and shoots
+with the left Shift, the other player's keys, which must change nothing.
+Usage: online_scripts.py HOST_SCRIPT JOIN_SCRIPT [--random SEED] [--host-wasd]"""
 import random
 import sys
 
 
 def main():
     host_path, join_path = sys.argv[1], sys.argv[2]
-    rng = random.Random(int(sys.argv[4])) if len(sys.argv) > 4 and sys.argv[3] == "--random" else None
+    rest = sys.argv[3:]
+    rng = random.Random(int(rest[rest.index("--random") + 1])) if "--random" in rest else None
+    host_wasd = "--host-wasd" in rest
     host = ["5000 press Down", "8000 release Down", "8300 tap Enter", "8600 tap Enter", "8900 tap Enter",
             "9200 tap Enter", "9500 type jordan", "10100 tap Enter", "10600 shot title.png"]
     join = ["10400 type bird", "11000 tap Enter"]
     for t in range(16000, 400000, 2000):
         host += ["%d tap Enter" % t, "%d tap Space" % (t + 700), "%d tap n" % (t + 1400)]
         join.append("%d tap LeftShift" % (t + 300))
+        if host_wasd:
+            key = "WASD"[t // 2000 % 4]
+            host += ["%d press %s" % (t + 100, key), "%d release %s" % (t + 1100, key), "%d tap LeftShift" % (t + 1200)]
         if rng:
             for keys, script in ((("Up", "Down", "Left", "Right"), host), (("W", "A", "S", "D"), join)):
                 at = t + rng.randrange(0, 1500)

@@ -5,14 +5,22 @@ data frames lost each way, and on request hostile frames sent to each side among
 in for a network that this machine's kernel cannot shape (no netem) and keeps the checks unprivileged.
 
 Usage: test_relay.py --port-file FILE [--delay-ms MS] [--jitter-ms MS] [--loss P] [--hostile] [--seed N]
+With --hostile-at PORT it is no relay but a hostile neighbour of one (the game's own relay at PORT on
+loopback): from addresses of its own it sends it every kind of bad frame and floods a room of its own until
+--quit-after seconds have passed or it is ended, then pairs a fresh room and prints "served" if that room
+still forwards.
 """
 import argparse
 import heapq
 import os
 import random
+import re
 import select
+import signal
 import socket
+import sys
 import time
+import urllib.request
 
 
 def hostile_frames(payload, rng):
@@ -32,6 +40,80 @@ def hostile_frames(payload, rng):
     return out
 
 
+def relay_page(port):
+    """The relay's page at HTTP GET / (its counts)."""
+    with urllib.request.urlopen("http://127.0.0.1:%d/" % port, timeout=5) as answer:
+        return answer.read().decode()
+
+
+def udp_side(host):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((host, 0))
+    sock.settimeout(2.0)
+    return sock
+
+
+def answer(sock, kinds):
+    """The next frame of one of kinds, or None."""
+    try:
+        while True:
+            data = sock.recv(2048)
+            if data[:1] in kinds:
+                return data
+    except OSError:
+        return None
+
+
+def pair_at(relay, host):
+    """Two sides from host paired in a room of their own at the relay, or None."""
+    a, b = udp_side(host), udp_side(host)
+    a.sendto(b"CRimBlaze-hostile", relay)
+    made = answer(a, (b"R",))
+    if not made:
+        return None
+    b.sendto(b"J" + made[1:], relay)
+    if answer(b, (b"P",)) is None or answer(a, (b"P",)) is None:
+        return None
+    return a, b
+
+
+def hostile_neighbour(port, seconds, rng):
+    """Bad frames and a flood at the relay from 127.0.0.2 while the game plays; afterwards whether a new room
+    at 127.0.0.3 still forwards."""
+    relay = ("127.0.0.1", port)
+    stop = [False]
+    signal.signal(signal.SIGTERM, lambda *_: stop.__setitem__(0, True))
+    lone = udp_side("127.0.0.2")
+    flood = pair_at(relay, "127.0.0.2")
+    if flood is None:
+        print("no room for the flood")
+        return 1
+    sent = 0
+    end = time.monotonic() + seconds
+    bad = [b"", b"Z", b"Dbefore pairing", b"C", b"C\x00\x01", b"C" + b"x" * 65, b"J", b"J\xff\xfe", b"P\x00", b"G",
+           b"R" + b"A" * 10, b"E"]
+    while not stop[0] and time.monotonic() < end:
+        for frame in bad:
+            lone.sendto(frame, relay)
+        lone.sendto(b"J" + "".join(rng.choice("ABCDEFGHJKMNPQRSTWXYZ23456789") for _ in range(10)).encode(), relay)
+        flood[0].sendto(b"C" + b"second", relay)  # a second create on a side already in a room
+        for _ in range(40):  # 2000 frames a second from one side, five times what it may send
+            flood[0].sendto(b"D" + bytes(rng.randrange(256) for _ in range(rng.choice((1, 80, 1200)))), relay)
+            flood[0].sendto(b"D" + b"\xff" * 1300, relay)
+        sent += len(bad) + 82
+        time.sleep(0.02)
+    fresh = pair_at(relay, "127.0.0.3")
+    if fresh is None:
+        print("no new room after %d hostile frames: %s" % (sent, relay_page(port)))
+        return 1
+    fresh[0].sendto(b"Dhello", relay)
+    got = answer(fresh[1], (b"D",))
+    counts = re.findall(r'id="([a-z-]+)">(\d+)<', relay_page(port))
+    print("%s after %d hostile frames; relay: %s" % ("served" if got == b"Dhello" else "not forwarded", sent,
+                                                     ", ".join("%s %s" % c for c in counts)))
+    return 0 if got == b"Dhello" else 1
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--port-file", required=True)
@@ -41,8 +123,11 @@ def main():
     ap.add_argument("--hostile", action="store_true")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--quit-after", type=float, default=600.0)
+    ap.add_argument("--hostile-at", type=int, default=0)
     args = ap.parse_args()
     rng = random.Random(args.seed)
+    if args.hostile_at:
+        return hostile_neighbour(args.hostile_at, args.quit_after, rng)
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind(("127.0.0.1", 0))
     tmp = args.port_file + ".tmp"
@@ -114,4 +199,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "host/net/online_window.h"
 #include "host/png_capture.h"
 #include "host/wav_writer.h"
 #include "machine/output_file.h"
@@ -72,8 +73,8 @@ class OnlineHeadlessHost final : public Host {
         shots_.push_back(e.file);
       else if (e.kind == ScriptEvent::Kind::Quit)
         quit_ = true;
-      else
-        local.push_back(e);
+      else if (ScriptEvent own = e; AsOwnPlayersKey(step_.Agreed().side, own))
+        local.push_back(own);
     }
     if (quit_) {
       recorder_.Quit(nowMs);

@@ -63,7 +63,8 @@ class OnlineWindowHost final : public Host {
     window_->TakeEvents(nowMs, raw_);
     if (window_->QuitRequested()) return Quit(nowMs);
     std::vector<ScriptEvent> local, merged;
-    for (const ScriptEvent& e : LocalKeys(nowMs)) local.push_back(step_.Agreed().side == 1 ? AsSecondPlayersKey(e) : e);
+    for (ScriptEvent e : LocalKeys(nowMs))
+      if (AsOwnPlayersKey(step_.Agreed().side, e)) local.push_back(e);
     step_.Step(nowMs, local, merged);
     if (step_.FriendGone()) {
       // The line stays a moment, then the game ends as for a closed window.
@@ -171,6 +172,22 @@ ScriptEvent AsSecondPlayersKey(ScriptEvent e) {
   e.code = to;
   e.extended = false;
   return e;
+}
+
+bool AsOwnPlayersKey(int side, ScriptEvent& e) {
+  if (side == 1) {
+    e = AsSecondPlayersKey(e);
+    return true;
+  }
+  if (e.kind == ScriptEvent::Kind::Char || e.extended) return true;
+  switch (e.code) {
+    case 0x11:
+    case 0x1E:
+    case 0x1F:
+    case 0x20:
+    case 0x2A: return false;  // W A S D, the left Shift
+    default: return true;
+  }
 }
 
 std::unique_ptr<Host> MakeOnlineWindowHost(std::unique_ptr<Host> window, std::unique_ptr<OnlineSession> session,

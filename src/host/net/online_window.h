@@ -28,4 +28,9 @@ std::unique_ptr<Host> MakeOnlineWindowHost(std::unique_ptr<Host> window, std::un
 // key as it is.
 ScriptEvent AsSecondPlayersKey(ScriptEvent event);
 
+// A local key as the key of this side's own player (side 0 plays the first player, side 1 the second):
+// the joiner's through AsSecondPlayersKey; the host's W A S D and left Shift are the friend's player's and
+// are dropped (false). Typed characters always pass.
+bool AsOwnPlayersKey(int side, ScriptEvent& event);
+
 }  // namespace net
