@@ -9,9 +9,10 @@
 #   bench/speaker_heard.sh BUILD_DIR
 # SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
 # LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
-# SOUND=off plays it with the game's sound option off (the CPU without sound); CLOSED=1 has the
-# speaker let its device go after a second of silence (RIMBLAZE_SPEAKER_LET_GO_MS), so that nearly every
-# sound finds it closed and opens it afresh. Pinned to CPUS (default 13,14). Ends everything it starts
+# SOUND=off plays it with the game's sound option off (the CPU without sound); LET_GO_MS=N has the
+# speaker let its device go after N ms of silence (RIMBLAZE_SPEAKER_LET_GO_MS; the game's own is a
+# second, so that nearly every sound finds it closed and opens it afresh), OPEN=1 after 30 s (held
+# through the match, every sound on one stream), CLOSED=1 after a second. Pinned to CPUS (default 13,14). Ends everything it starts
 # (the sound server, the recorder, the window run, the busy loops), also when the run fails
 # (bench/ends.sh), and says so; KEEP=DIR keeps the work folder there.
 set -u
@@ -70,8 +71,11 @@ done
 start_recording "$work/heard" || exit 1
 # The game's own id, for its CPU in the match (from 20 s, the tip-off, to the session's last 40 s).
 printf '#!/bin/sh\necho $$ > "%s/game.pid"\nexec "$@"\n' "$work" > "$work/run.sh" && chmod +x "$work/run.sh"
+letgo_ms=${LET_GO_MS:-}
+[ "${CLOSED:-0}" = 1 ] && letgo_ms=1000
+[ "${OPEN:-0}" = 1 ] && letgo_ms=30000
 letgo=()
-[ "${CLOSED:-0}" = 1 ] && letgo=(RIMBLAZE_SPEAKER_LET_GO_MS=1000)
+[ -n "$letgo_ms" ] && letgo=("RIMBLAZE_SPEAKER_LET_GO_MS=$letgo_ms")
 (cd "$work" && env "${letgo[@]}" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
@@ -88,7 +92,7 @@ wait "$runner"
 sleep 0.5
 stop_recording
 [ ${#loads[@]} -gt 0 ] && kill "${loads[@]}"
-echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo:+, the device let go after 1 s of silence}"
+echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo_ms:+, the device let go after $letgo_ms ms of silence}"
 awk -v d=$((t2 - t1)) -v hz="$(getconf CLK_TCK)" -v s="$span" \
   'BEGIN { printf "the game'\''s CPU in the match: %.2f %% of a core over %d s\n", 100 * d / hz / s, s }'
 grep -v '^ALSA' "$work/stderr.txt" | head -5

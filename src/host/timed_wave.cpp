@@ -39,7 +39,7 @@ void TimedWave::Clock(std::int64_t nowNs) {
     callbacks_ = 0;
   }
   zeroNs_ = std::min(zeroNs_, zero);
-  if (callbacks_ < SettledAfter && ++callbacks_ == SettledAfter) aheadNs_ = firstNs_ - zeroNs_;
+  if (callbacks_ < SettledAfter && ++callbacks_ == SettledAfter) KeepAhead(firstNs_ - zeroNs_);
   // The stream may slip later for good (the server ran dry, its clock runs slow): when the earliest of
   // the last few callbacks is later by more than half a millisecond, the clock follows it.
   groupMinNs_ = groupCount_ == 0 ? zero : std::min(groupMinNs_, zero);
@@ -47,6 +47,16 @@ void TimedWave::Clock(std::int64_t nowNs) {
     if (groupMinNs_ > zeroNs_ + SecondNs / 2000) zeroNs_ = groupMinNs_;
     groupCount_ = 0;
   }
+}
+
+void TimedWave::KeepAhead(std::int64_t ns) {
+  aheads_[static_cast<std::size_t>(aheadsSeen_ % AheadsKept)] = ns;
+  // Counted on past the ring's size only as far as its place in it needs.
+  aheadsSeen_ = aheadsSeen_ + 1 < 2 * AheadsKept ? aheadsSeen_ + 1 : AheadsKept;
+  const int kept = std::min(aheadsSeen_, AheadsKept);
+  std::int64_t sum = 0;
+  for (int i = 0; i < kept; ++i) sum += aheads_[static_cast<std::size_t>(i)];
+  aheadNs_ = sum / kept;
 }
 
 std::uint64_t TimedWave::Place(const Change& c, std::uint64_t from, bool& anchors) const {

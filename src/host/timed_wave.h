@@ -68,9 +68,16 @@ class TimedWave {
   bool clocked_ = false;
   std::int64_t zeroNs_ = 0;
   // A fresh stream asks for its first blocks at once, ahead of real time (the server fills its buffer):
-  // how far ahead, as the last stream showed once it settled, places its changes before its clock has
-  // seen that for itself, so that a stream just opened has the latency of one open for minutes.
-  std::int64_t aheadNs_ = 0;
+  // how far ahead, as the last few streams showed once they settled, places its changes before its
+  // clock has seen that for itself, so that a stream just opened has the latency of one open for minutes.
+  // How far ahead one stream runs depends on where in the server's cycle its first block came (by up to
+  // two milliseconds): the mean of the last few is nearer the next one's than the last one is.
+  static constexpr int AheadsKept = 8;
+  std::array<std::int64_t, AheadsKept> aheads_{};
+  int aheadsSeen_ = 0;
+  std::int64_t aheadNs_ = 0;  // the mean of aheads_
+  // Takes a settled stream's lead into the mean (the audio thread).
+  void KeepAhead(std::int64_t ns);
   std::int64_t firstNs_ = 0;
   int callbacks_ = 0;
   std::int64_t groupMinNs_ = 0;

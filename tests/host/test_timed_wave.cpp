@@ -201,23 +201,26 @@ TEST(TimedWave, EverySoundOneFixedLatencyAfterItsTime) {
 }
 
 namespace {
-// A stream that fills the server's buffer as it opens: its first three blocks asked for at once, 0.1 ms
+// A stream that fills the server's buffer as it opens: its first atOnce blocks asked for at once, 0.1 ms
 // apart, the rest as the server plays (two blocks and half a millisecond ahead); sample n heard at
-// openNs + 1 ms + n / Rate. Renders the steps (each posted 8 ms before it is due, or at once when that
+// openNs + heardAfterNs + n / Rate. Renders the steps (each posted 8 ms before it is due, or at once when that
 // is before the opening) from openNs for durationNs; returns the latency of the first sound after
 // fromNs, from its due time to its first sample heard.
 std::int64_t FreshStream(TimedWave& wave, std::int64_t openNs, std::int64_t durationNs, const std::vector<Step>& steps,
-                         std::size_t& next, std::int64_t fromNs) {
+                         std::size_t& next, std::int64_t fromNs, std::int64_t heardAfterNs = Ms,
+                         std::size_t atOnce = 3) {
   constexpr int Block = 128;
   const std::int64_t blockNs = static_cast<std::int64_t>(Block) * 1'000'000'000 / Rate;
-  auto playNs = [&](std::size_t n) { return openNs + Ms + static_cast<std::int64_t>(n) * 1'000'000'000 / Rate; };
+  auto playNs = [&](std::size_t n) {
+    return openNs + heardAfterNs + static_cast<std::int64_t>(n) * 1'000'000'000 / Rate;
+  };
   wave.Restart(Block);
   std::vector<float> out(Block);
   std::int64_t latency = -1;
   for (std::size_t k = 0;; ++k) {
     const std::size_t done = k * Block;
     const std::int64_t nowNs =
-        k < 3 ? openNs + static_cast<std::int64_t>(k) * Ms / 10 : playNs(done) - 2 * blockNs - Ms / 2;
+        k < atOnce ? openNs + static_cast<std::int64_t>(k) * Ms / 10 : playNs(done) - 2 * blockNs - Ms / 2;
     if (nowNs > openNs + durationNs) return latency;
     while (next < steps.size() && steps[next].ms * Ms <= nowNs + 8 * Ms) {
       wave.Post(steps[next].ms, steps[next].hz, steps[next].ms * Ms);
@@ -254,6 +257,41 @@ TEST(TimedWave, AStreamJustOpenedHasTheLatencyOfOneOpenLong) {
   const std::int64_t fresh = FreshStream(wave, 10000 * Ms, 1000 * Ms, steps, next, 9999 * Ms);
   ASSERT_GT(open, 0);
   EXPECT_NEAR(static_cast<double>(fresh), static_cast<double>(open), 1e9 / Rate + 1.0);
+}
+
+// The device let go and taken again and again, each fresh stream's first block heard 0.5 ms or 3 ms after
+// it is asked for by turns (where in the server's cycle the stream started): a tone asked for before
+// each opening is heard nearer the latency of a settled stream than one stream's lead would place it
+// (2.5 ms off, every time).
+TEST(TimedWave, AStreamJustOpenedTakesTheLeadOfTheLastFewNotOfTheLastOne) {
+  TimedWave wave(Rate, 128);
+  constexpr std::int64_t Spread = 5 * Ms / 2;
+  std::vector<Step> steps;
+  for (std::uint32_t start : {500u}) {  // in the first stream, settled
+    for (std::uint32_t i = 0; i < 30; ++i) steps.push_back({start + i, 500.0 + 5.0 * i});
+    steps.push_back({start + 30, 0.0});
+  }
+  for (std::uint32_t s = 1; s <= 8; ++s) {  // 2 ms after each opening at s seconds
+    for (std::uint32_t i = 0; i < 30; ++i) steps.push_back({s * 1000 + 2 + i, 500.0 + 5.0 * i});
+    steps.push_back({s * 1000 + 32, 0.0});
+  }
+  std::size_t next = 0;
+  // Two blocks asked for at once: the server holds no more.
+  const std::int64_t settled = FreshStream(wave, 0, 700 * Ms, steps, next, 400 * Ms, Ms / 2, 2);
+  ASSERT_GT(settled, 0);
+  for (std::int64_t s = 1; s <= 8; ++s) {
+    while (next < steps.size() && steps[next].ms * Ms < s * 1000 * Ms) ++next;  // nothing was due meanwhile
+    for (std::size_t i = next; i < steps.size() && steps[i].ms * Ms <= s * 1000 * Ms + 8 * Ms; ++i, ++next)
+      wave.Post(steps[i].ms, steps[i].hz, steps[i].ms * Ms);  // posted before the device opened
+    const std::int64_t heardAfter = s % 2 == 0 ? Ms / 2 : Ms / 2 + Spread;
+    const std::int64_t fresh = FreshStream(wave, s * 1000 * Ms, 300 * Ms, steps, next, s * 1000 * Ms, heardAfter, 2);
+    ASSERT_GT(fresh, 0) << "opening " << s;
+    // The first streams know only one lead; from the third on the mean of those seen is within three
+    // quarters of the spread (the last one's would be the whole spread off).
+    if (s >= 3) {
+      EXPECT_NEAR(static_cast<double>(fresh), static_cast<double>(settled), 0.75 * Spread) << "opening " << s;
+    }
+  }
 }
 
 TEST(TimedWave, ChangesWaitForTheDeviceAndAFullRingLosesNoneTaken) {

@@ -7,8 +7,9 @@
   speaker_heard.py analyse OUT WAV LOG  compares the recording with the --wav file and the speaker's
                                        probe (RIMBLAZE_SPEAKER_LOG), prints the figures; with --check
                                        MEDIAN_MS P90_MS it exits 1 when a sound is not heard, the delay's
-                                       median or p90 is over them, the device opened more than once
-                                       for the tones, or a third of the sounds hold a pitch;
+                                       median or p90 is over them, the device was let go less than
+                                       a second after a tone or opened again with no tone asked for,
+                                       or a third of the sounds hold a pitch;
                                        SPEAKER_HEARD_DETAIL=1 prints every sound's figures
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
@@ -25,6 +26,7 @@ import wave
 RATE = 48000
 LOUD = 0.003  # above the first sample of a fade-in, far below a tone
 MIN_SILENCE = RATE * 20 // 1000  # a sound ends at 20 ms of silence
+LET_GO_NS = 1_000_000_000  # the least silence the device is let go after
 
 
 def record(device, out):
@@ -122,16 +124,28 @@ def analyse(out, wav_path, log_path, check):
         pcm = array.array("h", w.readframes(w.getnframes()))
     wav = array.array("f", (s / 32768.0 for s in pcm))
     tones = []  # (ms, hz, due, posted, open)
-    openings, sounding_openings = 0, 0
+    openings = 0
+    # The device is let go only after a silence, and taken again only for a tone: the moments of the
+    # last change asked for and of the last closing, and the faults found.
+    last_change_ns, closed_ns, wanted, opening_faults = None, None, False, []
     with open(log_path) as f:
         for line in f:
             p = line.split()
-            if p[0] == "tone":
-                tones.append((int(p[1]), float(p[2]), int(p[3]), int(p[4]), p[5] == "1"))
+            if p[0] in ("tone", "now"):
+                if p[0] == "tone":
+                    tones.append((int(p[1]), float(p[2]), int(p[3]), int(p[4]), p[5] == "1"))
+                last_change_ns = int(p[4])
+                wanted = wanted or float(p[2]) > 0
             elif p[0] == "open":
                 openings += 1
                 # The device opened to see that there is one is let go before the first tone.
-                sounding_openings += 1 if tones else 0
+                if closed_ns is not None and tones and not wanted:
+                    opening_faults.append("opened again %.0f ms after it was let go with no tone asked for"
+                                          % ((int(p[4]) - closed_ns) / 1e6))
+            elif p[0] == "close":
+                closed_ns, wanted = int(p[4]), False
+                if tones and last_change_ns is not None and closed_ns - last_change_ns < LET_GO_NS:
+                    opening_faults.append("let go %.0f ms after a change" % ((closed_ns - last_change_ns) / 1e6))
     by_ms = {}
     for t in tones:
         by_ms.setdefault(t[0], t)  # the first change of a millisecond: the one that starts a sound
@@ -213,9 +227,8 @@ def analyse(out, wav_path, log_path, check):
         v = delays[kind]
         if v and (percentile(v, 0.5) > check[0] or percentile(v, 0.9) > check[1]):
             failed.append("device %s: median %.2f ms, p90 %.2f ms" % (kind, percentile(v, 0.5), percentile(v, 0.9)))
-    # The device stays open through the session once it sounds: every tone on one stream, at one latency.
-    if sounding_openings > 1:
-        failed.append("the device was opened %d times for the session's tones" % sounding_openings)
+    # The device is held through the quiet between the sounds of a play and taken again only for a tone.
+    failed += opening_faults[:3]
     # Pitches held (changes placed late) in more than a third of the sounds fail: a stream that places
     # its changes afresh holds nearly every sound's; a sound stretched once by a server that ran dry on
     # a loaded machine, a sound off the session's latency and a drop-out are reported only.

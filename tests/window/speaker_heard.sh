@@ -2,8 +2,8 @@
 # The speaker heard through a real sound server of the check's own (a user PulseAudio daemon with a null
 # sink, the monitor recorded with time stamps), the game in its window on a virtual display playing the
 # title's tune and the start of a match: every sound is heard, each tone at most 9 ms (median) and 12 ms
-# (p90) after its time (about 7 ms on an idle machine: the margin is a loaded one's), the device opened
-# once for the tones and held through the session, and no more than a third of the sounds held longer than in --wav
+# (p90) after its time (about 5-7 ms on an idle machine: the margin is a loaded one's), the device let go
+# only after a second of silence and taken again only for a tone, and no more than a third of the sounds held longer than in --wav
 # (a change placed late); the changes off the session's one latency and the drop-outs are reported.
 # SERVER=pipewire runs it on PipeWire through pipewire-pulse, DRIVER=pipewire through SDL's own driver.
 #   speaker_heard.sh BINARY BUILD_DIR WORK_DIR

@@ -1,8 +1,9 @@
 // The speaker through the sound card: the timed square wave rendered in the audio callback, in
 // small blocks at 48 kHz, every change at the sample its game time falls on, one fixed latency after
-// its time on the wall. The device stays open through a match, playing silence between the sounds, so
-// that every tone has the same latency; a keeper thread lets it go after half a minute in which nothing
-// sounded (the audio thread ends; the keeper sleeps) and takes it again at the next tone, so the game
+// its time on the wall. A keeper thread takes the device at a tone and lets it go after a second in
+// which nothing sounded (the audio thread ends; the keeper sleeps): an open stream costs the game about
+// two percent of a core in the sound server's client, even playing silence or paused. A fresh stream
+// starts its clock from the lead of the last few, so a tone finds it as it found the last one. The game
 // never waits on the sound system. The callback takes no lock and allocates nothing.
 #pragma once
 #include <SDL.h>
@@ -32,10 +33,11 @@ class SdlSpeaker {
   ~SdlSpeaker() { Close(); }
 
  private:
-  // Let go after this long with nothing sounding: a real silence, never the quiet between two plays of a
-  // match, so that the stream runs on through play and every tone has one latency.
-  // RIMBLAZE_SPEAKER_LET_GO_MS sets another (the bench that hears the device just opened, every sound).
-  static constexpr std::int64_t LetGoAfterNs = 30'000'000'000;
+  // Let go after this long with nothing sounding: the quiet between two tones of one play keeps it, a
+  // pause in play lets it go. Held longer it costs more than the whole game (a PulseAudio stream of small
+  // blocks wakes the client at every quarter of its buffer, 800 times a second, whether it plays or not).
+  // RIMBLAZE_SPEAKER_LET_GO_MS sets another (the bench that holds it through a match).
+  static constexpr std::int64_t LetGoAfterNs = 1'000'000'000;
   static constexpr std::int64_t NeverSoundedLetGoNs = 1'000'000'000;
   // 2.7 ms: a change is heard about two blocks and the server's buffer late. A power of two, as
   // PipeWire's cycles are: a block of another size is taken a cycle early or late now and then.
