@@ -16,3 +16,7 @@ foreach(check window_smoke record_replay quit_signal window_icon display_loss di
             ${CMAKE_BINARY_DIR}/artifacts/window_${name})
   set_tests_properties(window_${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS window)
 endforeach()
+# The speaker heard through a sound server measures time on the real build: it is labelled so that the
+# sanitizer run, whose build is several times slower, leaves it out (its memory is checked there by the
+# other window checks, which sound through the same speaker).
+set_tests_properties(window_speaker_heard PROPERTIES LABELS "window;timing")
