@@ -65,14 +65,17 @@ side() {
   local dir="$1" role="$2"
   shift 2
   mkdir -p "$dir/home"
-  local shown=(--headless --script script) display=""
-  # The joiner in a window on the check's X display, its keys live, when the check asks for one.
+  local shown=(--headless --script script) display="" asan="${ASAN_OPTIONS:-}"
+  # The joiner in a window on the check's X display, its keys live, when the check asks for one. In
+  # sanitizer builds the window's system libraries (the session bus) keep blocks to the end, which the
+  # leak check would blame on the game: it is off for the window's run only, as in the window checks.
   if [ -n "${WINDOW_JOIN:-}" ] && [ "$role" != host ]; then
     shown=()
     display="$x_display"
+    asan="${asan:+$asan:}detect_leaks=0"
   fi
   (cd "$dir" && HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
-    DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$asan" \
     "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" "${shown[@]}" --trace trace --record record --online-figures figures "$@" >out 2>err
   echo $? >"$dir/rc") &
   pids+=($!)
