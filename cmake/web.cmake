@@ -28,15 +28,24 @@ set(RIMBLAZE_FONT_SOURCE ${RIMBLAZE_WEB_FONTS})
 add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
 target_compile_options(rimblaze_machine PRIVATE -O2)
 target_compile_options(rimblaze_host_web PRIVATE -O2)
+# The online game in the page: the same packets, lockstep and agreement as the window's (host/net), over the
+# page's line to the relay (host/web/relay_link_web.cpp in place of the UDP socket), compiled for size.
+set(net ${CMAKE_SOURCE_DIR}/src/host/net)
+rimblaze_layer(rimblaze_host_net_page
+  ${net}/packet.cpp ${net}/lockstep.cpp ${net}/delay_choice.cpp ${net}/online_session.cpp ${net}/online_step.cpp
+  ${net}/state_check.cpp ${net}/online_record.cpp ${net}/online_window.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/web/relay_link_web.cpp)
+target_link_libraries(rimblaze_host_net_page PUBLIC rimblaze_machine rimblaze_script rimblaze_host_web)
 
 set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
 set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
-add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp)
+add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp ${CMAKE_SOURCE_DIR}/src/program/online_names.cpp)
 target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS})
-target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web)
+target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web rimblaze_host_net_page)
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
 # stop and the end of a script unwind as exceptions, as natively. The routines that never wait
 # (never_sleeps.txt) are left uninstrumented; the list is handed over as the JSON list emcc reads.
+set(RIMBLAZE_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 CACHE STRING "")
 file(STRINGS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt never_sleeps REGEX "^[^#]")
 set(never_sleeps_json "")
 foreach(name IN LISTS never_sleeps)
@@ -46,7 +55,7 @@ string(REGEX REPLACE ",$" "" never_sleeps_json "${never_sleeps_json}")
 file(WRITE ${CMAKE_BINARY_DIR}/never_sleeps.json "[${never_sleeps_json}]\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt)
 target_link_options(rimblaze_web PRIVATE
-  -Oz -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMALLOC=emmalloc
+  -Oz -flto -fexceptions ${RIMBLAZE_ASYNCIFY} -sMALLOC=emmalloc
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_sleeps.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -61,7 +70,7 @@ add_custom_command(TARGET rimblaze_web POST_BUILD
           ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/rimblaze.js
   COMMENT "Shortening the local names of rimblaze.js")
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
-  LINK_DEPENDS "${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/library_online.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/never_sleeps.json;${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/library_online.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
 
 # The page itself, written by hand (the toolchain's own page maker is not used); its scripts go to the site
 # without their comments and with their local names shortened, as rimblaze.js does.

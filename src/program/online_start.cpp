@@ -2,8 +2,6 @@
 #include "program/online_start.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "host/net/online_headless.h"
@@ -13,41 +11,10 @@
 #include "machine/files.h"
 #include "machine/game_files.h"
 #include "machine/run_end.h"
+#include "program/online_names.h"
 #include "program/run.h"
 #include "state/trace.h"
 #include "version.h"
-
-namespace {
-
-// The name a name file keeps, without the line end at its very end, as the title reads it.
-std::string KeptName(const std::string& path) {
-  std::string name = ReadTextFileIfPresent(path, 258).value_or("");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  if (!name.empty() && name.back() == '\r') name.pop_back();
-  return name.substr(0, net::MaxTextBytes);
-}
-
-// A private folder for the session's two name files, gone at the end.
-struct NameFolder {
-  std::string path;
-  NameFolder(const std::string& first, const std::string& second) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rimblaze-online-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path = pattern;
-    RewriteTextFile(path + "/player", first);
-    RewriteTextFile(path + "/player2", second);
-    UseNameFilesIn(path);
-  }
-  ~NameFolder() {
-    UseNameFilesIn("");
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  NameFolder(const NameFolder&) = delete;
-  NameFolder& operator=(const NameFolder&) = delete;
-};
-
-}  // namespace
 
 int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const WindowMaker& windowMaker) {
   InstallQuitSignals();

@@ -5,12 +5,17 @@
 
 #include "history/history_observer.h"
 #include "history/match_history.h"
+#include "host/net/online_session.h"
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "machine/files.h"
+#include "machine/game_files.h"
 #include "program/command_line.h"
+#include "program/online_names.h"
 #include "program/run.h"
 #include "program/session.h"
+#include "state/trace.h"
+#include "version.h"
 
 namespace {
 // The matches kept in the browser's storage, one record each, which the page writes into this file
@@ -30,12 +35,15 @@ void ShowHistory() {
   rimblaze_page_history(HistorySummary(matches, "this browser's storage").c_str());
 }
 
-// The page's host: every session in the page is recorded, with the seed picked for it.
-std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& script) {
+// The page's host: every session in the page is recorded, with the seed picked for it (online, the one
+// both sides agreed).
+std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& script,
+                                   std::unique_ptr<net::OnlineSession> online = nullptr) {
   WebOptions options;
   options.headless = cl.headless;
   options.session = SessionSetupOf(cl, script);
   options.session.recorded = true;  // every session in the page, to the page's record
+  options.online = std::move(online);
   std::unique_ptr<Host> host = MakeWebHost(std::move(options));
   if (!cl.headless && cl.scriptPath.empty()) {
     // The page's matches are kept as the window's are; a scripted or headless run keeps none.
@@ -49,6 +57,54 @@ std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& s
   }
   return host;
 }
+
+// The page's online game (?online=host, ?join=CODE): the relay reached over the page's line, the room made
+// or joined and the terms agreed as the window does, then the game on the page's host in lockstep; each
+// side keeps only its own player's name. The exit code (1 when it could not start, the line said).
+int RunOnlinePage(CommandLine& cl) {
+  net::OnlineOptions options;
+  options.relay = !cl.relay.empty() ? cl.relay : "the page's relay";
+  options.create = cl.online == CommandLine::Online::Host;
+  options.code = cl.onlineCode;
+  options.build = !cl.onlineBuildId.empty() ? cl.onlineBuildId : "RimBlaze-" RIMBLAZE_VERSION;
+  const std::string ownNameFile = NameFilePath();
+  options.name = KeptName(ownNameFile);
+  options.seed = cl.seed;
+  options.adapter = static_cast<std::uint8_t>(cl.adapter == "ega" ? 1 : cl.adapter == "none" ? 2 : 0);
+  options.delayMs = cl.onlineDelay;
+  options.tell = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  std::unique_ptr<net::OnlineSession> session;
+  try {
+    session = AgreeOnlineOnPage(options);
+  } catch (const net::OnlineError& e) {
+    std::fprintf(stderr, "rimblaze: %s\n", e.what());
+    return 1;
+  }
+  const net::Agreement agreed = session->Agreed();
+  cl.seed = agreed.seed;
+  cl.adapter = agreed.adapter == 1 ? "ega" : agreed.adapter == 2 ? "none" : "vga";
+  cl.players = 2;
+  SessionPlace place;
+  place.alwaysRecorded = true;
+  std::unique_ptr<Host> host = PrepareSession(cl, place, [&](const CommandLine& c, const SessionScript& script) {
+    return MakePageHost(c, script, std::move(session));
+  });
+  if (!host) return 2;
+  TraceMarkOnline(true);
+  int code = 0;
+  std::string typed;
+  {
+    NameFolder names(agreed.names[0], agreed.names[1]);
+    code = RunOnHost(std::move(host), cl);
+    if (!names.path.empty()) typed = KeptName(names.path + (agreed.side == 0 ? "/player" : "/player2"));
+  }
+  TraceMarkOnline(false);
+  if (!typed.empty() && typed != options.name) {
+    MakeFoldersFor(ownNameFile);
+    RewriteTextFile(ownNameFile, typed);
+  }
+  return code;
+}
 }  // namespace
 
 // Called by the page while the program waits. The page is being left (reloaded, closed, or started again
@@ -60,13 +116,20 @@ extern "C" __attribute__((used)) int rimblaze_page_match_open() { return History
 int main(int argc, char** argv) {
   CommandLine cl;
   std::unique_ptr<Host> host;
-  if (UsageStep([&] { cl = ParseCommandLine(argc, argv); })) {
+  const bool parsed = UsageStep([&] { cl = ParseCommandLine(argc, argv); });
+  if (parsed && cl.online != CommandLine::Online::Off) {
+    const int code = RunOnlinePage(cl);
+    rimblaze_page_finish(code);
+    return code;
+  }
+  if (parsed) {
     SessionPlace place;
     place.alwaysRecorded = true;
     // The page puts the script in a file of its own and names the address it came from.
     const char* address = std::getenv("RIMBLAZE_SCRIPT_NAME");
     if (address != nullptr) place.scriptName = address;
-    host = PrepareSession(cl, place, MakePageHost);
+    host = PrepareSession(cl, place,
+                          [](const CommandLine& c, const SessionScript& script) { return MakePageHost(c, script); });
   }
   if (!host) {
     rimblaze_page_finish(2);

@@ -16,32 +16,6 @@
 namespace net {
 namespace {
 
-std::string Hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : s) {
-    out += digits[static_cast<unsigned char>(c) >> 4];
-    out += digits[static_cast<unsigned char>(c) & 15];
-  }
-  return out.empty() ? "-" : out;
-}
-
-bool Unhex(const std::string& hex, std::string& out) {
-  out.clear();
-  if (hex == "-") return true;
-  if (hex.size() % 2 != 0 || hex.size() > 2 * MaxTextBytes) return false;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    int v = 0;
-    for (std::size_t j = i; j < i + 2; ++j) {
-      const char c = hex[j];
-      v = v * 16 + (c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1000);
-    }
-    if (v < 0) return false;
-    out += static_cast<char>(v);
-  }
-  return true;
-}
-
 class OnlineHeadlessHost final : public Host {
  public:
   OnlineHeadlessHost(std::unique_ptr<OnlineSession> session, const OnlineHeadlessOptions& options)
@@ -131,25 +105,6 @@ class OnlineHeadlessHost final : public Host {
 std::unique_ptr<Host> MakeOnlineHeadlessHost(std::unique_ptr<OnlineSession> session,
                                              const OnlineHeadlessOptions& options) {
   return std::make_unique<OnlineHeadlessHost>(std::move(session), options);
-}
-
-std::string OnlineRecordLine(const Agreement& agreed) {
-  return "# online: delay " + std::to_string(agreed.delayMs) + " ms, names " + Hex(agreed.names[0]) + " " +
-         Hex(agreed.names[1]) + "\n";
-}
-
-bool OnlineRecordNames(const std::string& scriptText, std::string& first, std::string& second) {
-  const std::size_t eol = scriptText.find('\n');
-  if (eol == std::string::npos) return false;
-  const std::size_t end = scriptText.find('\n', eol + 1);
-  const std::string line = scriptText.substr(eol + 1, end == std::string::npos ? std::string::npos : end - eol - 1);
-  if (line.rfind("# online: ", 0) != 0) return false;
-  const std::size_t names = line.find(" names ");
-  if (names == std::string::npos) return false;
-  const std::string rest = line.substr(names + 7);
-  const std::size_t space = rest.find(' ');
-  if (space == std::string::npos) return false;
-  return Unhex(rest.substr(0, space), first) && Unhex(rest.substr(space + 1), second);
 }
 
 }  // namespace net

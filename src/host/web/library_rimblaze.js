@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
   rimblaze_page_shot: function(file) { Module['page'].shot(UTF8ToString(file)); },
   rimblaze_page_speaker: function(hz, gameMs, dueMs) { Module['page'].speaker(hz, gameMs, dueMs); },
   rimblaze_page_hidden: function() { return document.hidden ? 1 : 0; },
+  rimblaze_page_away: function() { return document.hidden || !Module['page'].focused() ? 1 : 0; },
   rimblaze_page_timing: function(gameMs, wallMs) { Module['page'].timing(gameMs, wallMs); },
   rimblaze_page_record: function(text) { Module['page'].record(UTF8ToString(text)); },
   rimblaze_page_release_all: function() { Module['page'].releaseAll(); },
@@ -36,4 +37,5 @@ mergeInto(LibraryManager.library, {
     Module['page'].setting(UTF8ToString(name), UTF8ToString(value));
   },
   rimblaze_page_held: function(what) { Module['page'].held(what); },
+  rimblaze_page_online_line: function(line) { Module['page'].onlineLine(UTF8ToString(line)); },
 });

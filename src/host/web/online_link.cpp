@@ -1,6 +1,8 @@
 // The game's side of the page's line to the relay: frames through the page's calls (online_page.h).
 #include "host/web/online_link.h"
 
+#include <chrono>
+
 #include "host/web/online_page.h"
 
 namespace web {
@@ -34,9 +36,11 @@ std::optional<OnlineFrame> TakeOne() {
 }  // namespace
 
 std::optional<OnlineFrame> OnlineLink::Receive(int waitMs) {
-  for (int waited = 0;; ++waited) {
+  // By the clock, not by the sleeps: a browser wakes a short sleep late (4 ms at the least, often).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
     std::optional<OnlineFrame> frame = TakeOne();
-    if (frame || waited >= waitMs || State() == OnlineState::Gone) return frame;
+    if (frame || std::chrono::steady_clock::now() >= until || State() == OnlineState::Gone) return frame;
     sleep_(1);
   }
 }

@@ -11,23 +11,28 @@
 
 #include "host/key_bindings.h"
 #include "host/key_source.h"
+#include "host/net/online_headless.h"
+#include "host/net/online_step.h"
+#include "host/net/online_window.h"
 #include "host/overlay.h"
 #include "host/port_menu.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_changes.h"
 #include "host/web/page_keys.h"
+#include "host/web/page_line.h"
 #include "host/web/page_settings.h"
 #include "host/web/web_page.h"
 #include "machine/graph.h"
 #include "script/recorder.h"
 
 namespace {
-constexpr double FrameMs = 1000.0 / 60.0;  // the canvas is looked at no more often than the display shows it
-constexpr double LeadMs = 1.0;             // game time may lead the wall by this much before a wait sleeps
-constexpr double MaxLagMs = 100.0;         // further behind than this (a stalled tab) starts the deadlines afresh
-constexpr double YieldEveryMs = 50.0;      // a headless run still lets the page breathe this often
-constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks whether it is shown again
-constexpr unsigned HeldPollMs = 30;        // how often the pause or the help looks for the key that ends it
+constexpr double FrameMs = 1000.0 / 60.0;   // the canvas is looked at no more often than the display shows it
+constexpr double LeadMs = 1.0;              // game time may lead the wall by this much before a wait sleeps
+constexpr double MaxLagMs = 100.0;          // further behind than this (a stalled tab) starts the deadlines afresh
+constexpr double YieldEveryMs = 50.0;       // a headless run still lets the page breathe this often
+constexpr double HiddenPollMs = 200.0;      // how often a hidden tab looks whether it is shown again
+constexpr unsigned HeldPollMs = 30;         // how often the pause or the help looks for the key that ends it
+constexpr double FarewellShownMs = 3000.0;  // online: "The other player left the game" stays this long
 
 class WebHost final : public Host, KeySource {
  public:
@@ -38,6 +43,15 @@ class WebHost final : public Host, KeySource {
                                                           this,
                                                           {}}) {
     ReadKeptSettings();
+    if (options.online) {
+      // Online: the page's keys go to the friend and come back merged with the friend's; the record says
+      // so, with both names, as the window's does.
+      online_ = std::make_unique<net::OnlineStep>(
+          std::move(options.online),
+          net::OnlineStepHooks{[this](const std::string& line) { SayOnline(line); }, [this] { ShowIfDue(); },
+                               [this] { return session_.QuitPending(); }});
+      record_ += net::OnlineRecordLine(online_->Agreed());
+    }
   }
 
   bool OpenDisplay(int) override {
@@ -47,6 +61,7 @@ class WebHost final : public Host, KeySource {
   void CloseDisplay() override {}
 
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs) override {
+    if (online_) return OnlineAdvance(fromMs, untilMs);
     double now = emscripten_get_now();
     if (headless_) {
       // Game time alone: no sleeping, but the page is drawn and the browser served now and then.
@@ -98,6 +113,7 @@ class WebHost final : public Host, KeySource {
   bool QuitRequested() override { return session_.QuitRequested(); }
 
   void Finish(std::uint32_t nowMs) override {
+    if (online_) online_->Leave(nowMs);  // the friend is told, this side's last keys sent
     if (!session_.Finish(nowMs)) return;
     if (!headless_) rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
@@ -106,11 +122,81 @@ class WebHost final : public Host, KeySource {
 
  private:
   // The page's keys, stamped with the game time they were taken at: the live keys of the session.
+  // Online, the page's keys of its own player go through the lockstep, which waits (the page idling, the
+  // line "Waiting for the other player" after a while) until the friend's keys cover nowMs, and both
+  // sides' keys due by then come out merged, in the same order as on the friend's side.
   bool TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) override {
     TakePageKeys(nowMs);
-    out.insert(out.end(), live_.begin(), live_.end());
+    if (!online_) {
+      out.insert(out.end(), live_.begin(), live_.end());
+      live_.clear();
+      return true;
+    }
+    std::vector<ScriptEvent> local;
+    for (ScriptEvent e : live_)
+      if (net::AsOwnPlayersKey(online_->Agreed().side, e)) local.push_back(e);
     live_.clear();
+    online_->Step(nowMs, local, out);
+    if (online_->FriendGone()) FriendLeft();
     return true;
+  }
+
+  // Online: the wait of the game on the agreed clock, the packets flowing meanwhile; a hidden or unfocused
+  // page, the pause, the help and the menu hold both games.
+  void OnlineAdvance(std::uint32_t fromMs, std::uint32_t untilMs) {
+    if (rimblaze_page_away() != 0) WhileAway(fromMs);
+    if (Holding()) WhileHeld(fromMs);
+    online_->Advance(fromMs, untilMs);
+    const double now = emscripten_get_now();
+    anchored_ = true;
+    anchorMs_ = now - untilMs;  // the speaker's changes from here are due as the game goes on
+    ShowIfDue();
+    if (untilMs - fromMs >= 2) rimblaze_page_timing(untilMs, now);
+  }
+
+  // A hidden or unfocused page holds both games, the friend told why, until it is back.
+  void WhileAway(std::uint32_t nowMs) {
+    rimblaze_page_speaker(0.0, -1.0, 0.0);
+    const double from = emscripten_get_now();
+    online_->SetHold(net::HoldReason::Away);
+    while (rimblaze_page_away() != 0 && !session_.QuitPending()) {
+      online_->KeepTalking(nowMs);
+      emscripten_sleep(HeldPollMs);
+    }
+    EndOnlineHold(from);
+    rimblaze_page_speaker(hz_, -1.0, 0.0);
+  }
+
+  // The online hold let go: the pace moves on from where it stood.
+  void EndOnlineHold(double fromMs) {
+    online_->SetHold(net::HoldReason::None);
+    online_->HeldFor(static_cast<std::int64_t>((emscripten_get_now() - fromMs) * 1000.0));
+  }
+
+  // The friend left: the line stays a moment, then the session ends as for a page closed.
+  void FriendLeft() {
+    SayOnline("The other player left the game");
+    const double until = emscripten_get_now() + FarewellShownMs;
+    while (emscripten_get_now() < until && !session_.QuitPending()) {
+      Show();
+      emscripten_sleep(HeldPollMs);
+    }
+    session_.AskQuit();
+  }
+
+  // The online step's line over the game ("" takes it away).
+  void SayOnline(const std::string& line) {
+    onlineLine_ = line;
+    rimblaze_page_online_line(line.c_str());
+    Show();
+  }
+
+  // Draws what changed, at most once a frame.
+  void ShowIfDue() {
+    const double now = emscripten_get_now();
+    if (now - lastLookMs_ < FrameMs) return;
+    lastLookMs_ = now;
+    Show();
   }
 
   // A script's shot: the page drawn as it is now, and the page takes the picture.
@@ -134,11 +220,18 @@ class WebHost final : public Host, KeySource {
   void WhileHeld(std::uint32_t nowMs) {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
+    const double from = emscripten_get_now();
     while (Holding() && !session_.QuitPending()) {
+      if (online_) {
+        // Online the friend's game stands still too, and its page says why.
+        online_->SetHold(session_.Hold().Shown() == Overlay::Help ? net::HoldReason::Help : net::HoldReason::Paused);
+        online_->KeepTalking(nowMs);
+      }
       emscripten_sleep(HeldPollMs);
       TakePageKeys(nowMs);
       Show();
     }
+    if (online_) EndOnlineHold(from);
     Show();  // the picture again without the overlay
     rimblaze_page_speaker(hz_, -1.0, 0.0);
   }
@@ -270,7 +363,7 @@ class WebHost final : public Host, KeySource {
       shownHeight_ = height;
       changes_.Forget();
     }
-    const std::string& notice = notice_.Shown(NowMs());
+    const std::string& notice = onlineLine_.empty() ? notice_.Shown(NowMs()) : onlineLine_;
     const int held = menu_.IsOpen() ? 3 : static_cast<int>(session_.Hold().Shown());
     if (held != toldHeld_) rimblaze_page_held(toldHeld_ = held);
     // The pause, the help, the menu or a port key's line over a copy of the page: the game's own page is
@@ -311,13 +404,21 @@ class WebHost final : public Host, KeySource {
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
   bool numLockTold_ = false;
-  bool dropTyped_ = false;   // the last key down was the pause's or the help's: its character too
-  bool boundTyped_ = false;  // the last key down typed its bound game key's character already
-  PageSettings kept_;        // the page's settings and bindings
-  PortMenu menu_;            // the page's menu (F4)
-  PortNotice notice_;        // a port key's line, shown for a moment
-  int toldHeld_ = 0;         // what the page was told stands over the game
+  bool dropTyped_ = false;                   // the last key down was the pause's or the help's: its character too
+  bool boundTyped_ = false;                  // the last key down typed its bound game key's character already
+  PageSettings kept_;                        // the page's settings and bindings
+  PortMenu menu_;                            // the page's menu (F4)
+  PortNotice notice_;                        // a port key's line, shown for a moment
+  int toldHeld_ = 0;                         // what the page was told stands over the game
+  std::unique_ptr<net::OnlineStep> online_;  // online: the lockstep with the friend's side
+  std::string onlineLine_;                   // online: the line over the game while it waits for the friend
 };
 }  // namespace
 
 std::unique_ptr<Host> MakeWebHost(WebOptions options) { return std::make_unique<WebHost>(std::move(options)); }
+
+std::unique_ptr<net::OnlineSession> AgreeOnlineOnPage(const net::OnlineOptions& options) {
+  return std::make_unique<net::OnlineSession>(options);
+}
+
+void web::LineSleep(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(1, ms))); }

@@ -20,6 +20,9 @@ void rimblaze_page_shot(const char* file);
 void rimblaze_page_speaker(double hz, double gameMs, double dueMs);
 // 1 while the tab is hidden.
 int rimblaze_page_hidden();
+// 1 while the page is away from its player: the tab hidden, or the page without the keyboard (online, that
+// holds both games).
+int rimblaze_page_away();
 // Notes that the wait to game time gameMs ended at wall time wallMs (performance.now), for the checks.
 void rimblaze_page_timing(double gameMs, double wallMs);
 // Hands over the session's record (a script of the live keys) once the program ends.
@@ -40,4 +43,6 @@ void rimblaze_page_settings(char* text, int size);
 void rimblaze_page_setting(const char* name, const char* value);
 // Tells the page what stands over the game: 0 nothing, 1 the pause, 2 the help, 3 the menu.
 void rimblaze_page_held(int what);
+// Online: the line over the game while it waits for the friend ("" once it goes on), for the page's panel.
+void rimblaze_page_online_line(const char* line);
 }

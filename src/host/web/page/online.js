@@ -233,9 +233,6 @@
     }
     $('online-host').disabled = $('online-join').disabled = l.state === 'waiting' || l.state === 'paired';
   };
-  function line() {
-    return !online.link || online.link.state === 'gone' ? online.openLink('') : online.link;
-  }
   function backToGame() {
     var canvas = document.getElementById('screen');
     if (canvas) canvas.focus();
@@ -253,10 +250,22 @@
     }
     open.blur();
   });
-  $('online-host').addEventListener('click', function() { line().create(online.buildId || 'rimblaze-web'); });
+  // The game itself makes the room or joins it (page.js starts it with --online): the page starts again
+  // with ?online=host or ?join=CODE, its relay and carrier kept.
+  function startOnline(name, value) {
+    var next = new URLSearchParams();
+    ['relay', 'carrier'].forEach(function(k) { if (query.has(k)) next.set(k, query.get(k)); });
+    next.set(name, value);
+    location.search = next.toString();
+  }
+  // The game's line while it waits for the friend, in the panel's status ("" once it goes on).
+  online.say = function(why) {
+    if (online.link) $('online-state').textContent = why ? why + '.' : SAY[online.link.state](online.link);
+  };
+  $('online-host').addEventListener('click', function() { startOnline('online', 'host'); });
   function join(code) {
     if (/^[A-Za-z0-9]{4,16}$/.test(code.trim())) {
-      line().join(code);
+      startOnline('join', code.trim().toUpperCase());
     } else {
       $('online-state').textContent = 'A room code is letters and digits, as your friend was given it.';
     }
@@ -265,10 +274,9 @@
   $('online-code-in').addEventListener('keydown', function(e) {  // the game takes no keys while it has them
     if (e.key === 'Enter') join($('online-code-in').value);
   });
-  // ?join=CODE: the panel open and the room joined at once.
-  if (query.has('join')) {
+  // ?online=host, ?join=CODE: the panel open while the game makes or joins the room.
+  if (query.has('online') || query.has('join')) {
     showPanel();
-    $('online-code-in').value = query.get('join');
-    join(query.get('join'));
+    $('online-code-in').value = query.get('join') || '';
   }
 })();

@@ -22,6 +22,9 @@
     ['headless', 'takes 0 or 1', number(0, 1)],
     ['touch', 'takes 0 or 1', number(0, 1)],
     ['script', 'needs the address of a script', function(v) { return v === '' ? undefined : v; }],
+    ['online', 'takes host', oneOf(['host'])],  // online: this page makes a room (online.js), ...
+    ['join', 'needs a room code of letters and digits',  // ... or joins one
+     function(v) { return /^[A-Za-z0-9]{4,16}$/.test(v) ? v.toUpperCase() : undefined; }],
   ];
   var options = {}, badOption = null;  // the values taken; the first refusal, in the page's words
   OPTIONS.forEach(function(o) {
@@ -551,6 +554,13 @@
         settings: keptSettings,
         setting: applySetting,
         held: heldOver,
+        // Whether the page has its player: online, a page without the keyboard holds both games.
+        focused: function() { return keyboardFocus; },
+        // Online: the line over the game while it waits for the friend, said in the panel too.
+        onlineLine: function(line) {
+          state.onlineLine = line;
+          if (window.rimblazeOnline && window.rimblazeOnline.say) window.rimblazeOnline.say(line);
+        },
       },
       onAbort: failed,
       onRuntimeInitialized: function() { loading = false; },
@@ -571,6 +581,8 @@
     if (options.trace === 1) args.push('--trace', '/trace.txt');
     if (options.adapter !== undefined) args.push('--adapter', options.adapter);
     if (twoPlayers) args.push('--players', '2');
+    if (options.online === 'host') args.push('--online', 'host');
+    if (options.join !== undefined) args.push('--online', 'join', options.join);
     if (!scripted) {
       // The matches kept in the browser's storage, for the history panel, before the program starts.
       Module.preRun.push(function() {
