@@ -1,19 +1,16 @@
 # The browser build, under emcmake: the game and the browser host compiled to WebAssembly, with the page,
 # into a self-contained static site in site/. No SDL, no PNG, no tests or benchmarks. The font source
-# and the pictures come from a native build (RIMBLAZE_NATIVE_DIR), since fontgen and the picture maker
-# must run natively.
+# comes from a native build (RIMBLAZE_NATIVE_DIR), since fontgen must run natively, and so do the icons
+# (web_app.cmake); the court and the splash the program draws itself as it starts.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "RIMBLAZE_WEB needs emscripten: configure with emcmake cmake")
 endif()
-set(RIMBLAZE_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH "A native build holding generated/font_data.cpp and the pictures")
+set(RIMBLAZE_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH "A native build holding generated/font_data.cpp and the icons")
 set(RIMBLAZE_WEB_FONTS ${RIMBLAZE_NATIVE_DIR}/generated/font_data.cpp)
-set(RIMBLAZE_WEB_PICTURES ${RIMBLAZE_NATIVE_DIR}/court.scn ${RIMBLAZE_NATIVE_DIR}/dunk.scn)
-foreach(file ${RIMBLAZE_WEB_FONTS} ${RIMBLAZE_WEB_PICTURES})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "${file} is missing: build the native rimblaze_fonts and pictures targets first "
-                        "(./rimblaze.sh web build does)")
-  endif()
-endforeach()
+if(NOT EXISTS ${RIMBLAZE_WEB_FONTS})
+  message(FATAL_ERROR "${RIMBLAZE_WEB_FONTS} is missing: build the native rimblaze_fonts target first "
+                      "(./rimblaze.sh web build does)")
+endif()
 
 # The layers the browser needs (src/CMakeLists.txt, which leaves out the window, the headless host, the
 # PNG capture and the native entry), with the native build's font source; every layer unwinds by
@@ -39,7 +36,13 @@ target_link_libraries(rimblaze_host_net_page PUBLIC rimblaze_machine rimblaze_sc
 
 set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
 set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
-add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp ${CMAKE_SOURCE_DIR}/src/program/online_names.cpp)
+# The court and the splash are drawn by the program as it starts, by the picture maker's own routines (the
+# native build runs them at build time into court.scn and dunk.scn): drawn, they need not be downloaded,
+# which would be 25 KB of the site gzipped against a few of code.
+set(RIMBLAZE_PICTURE_MAKER_DIR ${CMAKE_SOURCE_DIR}/tools/picture_maker)
+add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp ${CMAKE_SOURCE_DIR}/src/program/online_names.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/brush.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/court_art.cpp
+  ${RIMBLAZE_PICTURE_MAKER_DIR}/dunk_art.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/picture_file.cpp)
 target_compile_options(rimblaze_web PRIVATE ${RIMBLAZE_WARNINGS})
 target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web rimblaze_host_net_page)
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
@@ -60,9 +63,7 @@ target_link_options(rimblaze_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_rimblaze.js"
-  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_online.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js"
-  "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/court.scn@/game/court.scn"
-  "SHELL:--preload-file ${RIMBLAZE_NATIVE_DIR}/dunk.scn@/game/dunk.scn")
+  "SHELL:--js-library ${RIMBLAZE_WEB_DIR}/library_online.js" "SHELL:--pre-js ${RIMBLAZE_WEB_DIR}/save_folder.js")
 # No closure compiler in Debian fits this emscripten: the script's local names are shortened by terser.
 find_program(RIMBLAZE_NODE NAMES nodejs node REQUIRED)
 add_custom_command(TARGET rimblaze_web POST_BUILD
@@ -70,7 +71,7 @@ add_custom_command(TARGET rimblaze_web POST_BUILD
           ${CMAKE_SOURCE_DIR}/cmake/minify_locals.js ${RIMBLAZE_SITE}/rimblaze.js
   COMMENT "Shortening the local names of rimblaze.js")
 set_target_properties(rimblaze_web PROPERTIES OUTPUT_NAME rimblaze SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${RIMBLAZE_SITE}
-  LINK_DEPENDS "${CMAKE_BINARY_DIR}/never_sleeps.json;${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/library_online.js;${RIMBLAZE_WEB_DIR}/save_folder.js;${RIMBLAZE_WEB_PICTURES}")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/never_sleeps.json;${RIMBLAZE_WEB_DIR}/library_rimblaze.js;${RIMBLAZE_WEB_DIR}/library_online.js;${RIMBLAZE_WEB_DIR}/save_folder.js")
 
 # The page itself, written by hand (the toolchain's own page maker is not used); its scripts go to the site
 # without their comments and with their local names shortened, as rimblaze.js does.

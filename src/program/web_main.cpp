@@ -10,12 +10,18 @@
 #include "host/web/web_page.h"
 #include "machine/files.h"
 #include "machine/game_files.h"
+#include "machine/graph.h"
 #include "program/command_line.h"
 #include "program/online_names.h"
 #include "program/run.h"
 #include "program/session.h"
 #include "state/trace.h"
 #include "version.h"
+
+// The picture maker's routines (tools/picture_maker/pictures.h), linked into the page's program.
+void DrawCourtPicture();
+void DrawDunkPicture();
+bool WriteScreenPicture(const std::string& path);
 
 namespace {
 // The matches kept in the browser's storage, one record each, which the page writes into this file
@@ -33,6 +39,29 @@ void ShowHistory() {
   const std::vector<MatchRecord> matches = ReadHistory(text, path, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "rimblaze: %s\n", w.c_str());
   rimblaze_page_history(HistorySummary(matches, "this browser's storage").c_str());
+}
+
+// The court and the splash drawn into the game's folder, as the native build draws them into court.scn
+// and dunk.scn, before anything else: the same kernel, the same strokes, so the same bytes. The kernel is
+// left out of graphics, as the game finds it (it enters its own mode, which clears the pages and settings).
+bool DrawPictures() {
+  std::int16_t driver = DriverVga, mode = ModeVgaHi;
+  SetDetectedAdapter(DriverVga);
+  InitGraph(driver, mode, "");
+  bool drawn = GraphResult() == 0;
+  struct Job {
+    const char* name;
+    void (*draw)();
+  };
+  for (const Job& job : {Job{"court.scn", DrawCourtPicture}, Job{"dunk.scn", DrawDunkPicture}}) {
+    if (!drawn) break;
+    SetGraphMode(ModeVgaHi);
+    job.draw();
+    SetActivePage(0);
+    drawn = WriteScreenPicture(std::string("/game/") + job.name);
+  }
+  CloseGraph();
+  return drawn;
 }
 
 // The page's host: every session in the page is recorded, with the seed picked for it (online, the one
@@ -114,6 +143,7 @@ extern "C" __attribute__((used)) void rimblaze_page_leaving() { HistoryProgramEn
 extern "C" __attribute__((used)) int rimblaze_page_match_open() { return HistoryMatchOpen() ? 1 : 0; }
 
 int main(int argc, char** argv) {
+  if (!DrawPictures()) std::fprintf(stderr, "rimblaze: cannot draw the court into /game\n");
   CommandLine cl;
   std::unique_ptr<Host> host;
   const bool parsed = UsageStep([&] { cl = ParseCommandLine(argc, argv); });
