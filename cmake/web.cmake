@@ -48,7 +48,6 @@ target_link_libraries(rimblaze_web PRIVATE rimblaze_program rimblaze_host_web ri
 # Every Wait and idle poll yields to the browser through emscripten_sleep (ASYNCIFY); the run-time
 # stop and the end of a script unwind as exceptions, as natively. The routines that never wait
 # (never_sleeps.txt) are left uninstrumented; the list is handed over as the JSON list emcc reads.
-set(RIMBLAZE_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 CACHE STRING "")
 file(STRINGS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt never_sleeps REGEX "^[^#]")
 set(never_sleeps_json "")
 foreach(name IN LISTS never_sleeps)
@@ -58,7 +57,7 @@ string(REGEX REPLACE ",$" "" never_sleeps_json "${never_sleeps_json}")
 file(WRITE ${CMAKE_BINARY_DIR}/never_sleeps.json "[${never_sleeps_json}]\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RIMBLAZE_WEB_DIR}/never_sleeps.txt)
 target_link_options(rimblaze_web PRIVATE
-  -Oz -flto -fexceptions ${RIMBLAZE_ASYNCIFY} -sMALLOC=emmalloc
+  -Oz -flto -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMALLOC=emmalloc
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_sleeps.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1 -lidbfs.js

@@ -94,6 +94,7 @@ def play_and_leave(host, joiner_keys, other):
         joiner_keys("ctrl")  # the second player's: his Ctrl is the left Shift of the game
         time.sleep(1.0)
     shoot(host, "host_match.png")
+    host.save_screenshot(os.path.join(work, "host_page.png"))  # the whole page, its panel beside the game
     if other is not None:
         shoot(other, "join_match.png")
     # The pause holds both games: the other side's picture says why.
@@ -106,15 +107,18 @@ def play_and_leave(host, joiner_keys, other):
     time.sleep(1.0)
     host.execute_script("window.rimblazeInput.port(2)")
     time.sleep(1.0)
-    bc.key(host, "Escape", 0, 2.0)
-    end = time.monotonic() + 20
-    while bc.screen_kind(host) != "prompt" and time.monotonic() < end:
-        time.sleep(0.2)
-    if bc.screen_kind(host) != "prompt":
-        shoot(host, "host_no_prompt.png")
-        problems.append("Esc in the match did not reach \"Play Again ?\" (see host_no_prompt.png)")
-    time.sleep(0.5)
-    bc.key(host, "KeyN", ord("n"))
+    # To the farewell from wherever the match stands: Esc out of it, or through the end screens.
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        kind = bc.screen_kind(host)
+        if kind == "prompt":
+            time.sleep(0.5)
+            bc.key(host, "KeyN", ord("n"))
+            return
+        bc.key(host, {"over": "Enter", "stats": "Space"}.get(kind, "Escape"), 32 if kind == "stats" else 0, 0.3)
+        time.sleep(1.5)
+    shoot(host, "host_no_prompt.png")
+    problems.append("the host's page did not reach \"Play Again ?\" (see host_no_prompt.png)")
 
 
 def compare(host_state, other_trace, other_code, label):
@@ -167,6 +171,8 @@ with rs.relay() as (port, relay_process), bc.served(site) as url:
                                 [line for line in (host_state["trace"] or "").split("\n") if line.startswith("match")][:1])
             replay(host_state, "host")
             replay(join_state, "joiner")
+            if host_state["record"] != join_state["record"]:
+                problems.append("the two pages' records differ")
     else:
         with bc.xvfb_display("800x600") as display, bc.browser(arguments=CHROMIUM_ONLINE) as host:
             host.get(address + "&online=host&seed=%d" % SEED)

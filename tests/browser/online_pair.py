@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-# "Play online" in the page, through a relay of the check's own on loopback: one page makes a room (its
-# panel shows the code and the link that joins it), a second page opens that link and the two are paired;
-# frames go both ways over the data channel, over the WebSocket (?carrier=websocket), and between a page on
-# each; a UDP side (as the window's) joins a page's room and trades frames with it; when one side goes,
-# the other's panel says the other player left. The frames are taken through the page's line as the game's
-# side takes them (window.rimblazeOnline.link.next). In WebKit (one browser) the page meets a UDP side.
+# "Play online" in the page, through a relay of the check's own on loopback: one page makes a room ("Make a
+# room": the game starts with ?online=host and makes it; the panel shows the code and the link that joins
+# it), a second page opens that link and the two are paired; when one side goes, the other's panel says the
+# other player left. Frames go both ways over the data channel, over the WebSocket (?carrier=websocket), and
+# between a page on each, on a second line of each page (window.rimblazeOnline.RelayLink, the class of the
+# game's line; the game's own line carries the game); a UDP side (as the window's) joins a room of a page's
+# line and trades frames with it. In WebKit (one browser) the page meets a UDP side.
 #   online_pair.py SITE_DIR
 import asyncio
 import os
@@ -31,7 +32,7 @@ problems = []
 
 
 def wait_state(driver, states, timeout=20):
-    end = time.monotonic() + timeout
+    end, link = time.monotonic() + timeout, None
     while time.monotonic() < end:
         link = driver.execute_script("var l = window.rimblazeOnline && window.rimblazeOnline.link;"
                                      "return l ? {state: l.state, carrier: l.carrier, code: l.code, side: l.side,"
@@ -52,7 +53,10 @@ def panel(driver):
 def host(driver, url, carrier):
     driver.get(url + ("&carrier=websocket" if carrier == "websocket" else ""))
     driver.find_element("id", "online-open").click()
-    driver.find_element("id", "online-host").click()
+    driver.find_element("id", "online-host").click()  # the page starts again, its game making the room
+    end = time.monotonic() + 10
+    while "online=host" not in driver.current_url and time.monotonic() < end:
+        time.sleep(0.05)
     made = wait_state(driver, ("waiting",))
     shown = panel(driver)
     if shown["code"] != made["code"] or len(made["code"]) != 10:
@@ -64,10 +68,25 @@ def host(driver, url, carrier):
     return made["code"], shown["link"]
 
 
-SEND = "var l = window.rimblazeOnline.link, n = arguments[0], size = arguments[1];" \
+TEST_LINE = "var url = arguments[0], carrier = arguments[1], code = arguments[2]," \
+            "    done = arguments[arguments.length - 1];" \
+            "var l = window.testLine = window.rimblazeOnline.RelayLink(url, function(l) {" \
+            "  if (l.state === 'waiting' || l.state === 'paired' || l.state === 'gone')" \
+            "    done({state: l.state, code: l.code, side: l.side, carrier: l.carrier}); }, carrier);" \
+            "var ask = setInterval(function() { if (l.carrier !== null) { clearInterval(ask);" \
+            "  if (code) l.join(code); else l.create('check'); } }, 20);"
+
+
+def test_line(driver, relay_url, carrier, code=None):
+    """A second line of the page's own, beside the game's: a room made (or code joined) on carrier."""
+    driver.set_script_timeout(20)
+    return driver.execute_async_script(TEST_LINE, relay_url, None if carrier == "either" else carrier, code)
+
+
+SEND = "var l = window.testLine, n = arguments[0], size = arguments[1];" \
        "for (var i = 0; i < n; i++) { var p = new Uint8Array(size); p[0] = i;" \
        "  for (var j = 1; j < size; j++) p[j] = (i * 7 + j) & 255; l.sendData(p); } return l.sentFrames;"
-TAKE = "var l = window.rimblazeOnline.link, got = [], f; while ((f = l.next()) !== undefined)" \
+TAKE = "var l = window.testLine, got = [], f; while ((f = l.next()) !== undefined)" \
        " if (f[0] === 68) got.push([f.length - 1, f[1], f[f.length - 1]]); return got;"
 
 
@@ -101,24 +120,38 @@ def pages(relay_url, url, driver_a, driver_b, carrier_a, carrier_b):
             problems.append("%s: a page's line went over %s" % (what, link_state["carrier"]))
     if not panel(driver_b)["shown"] or "second player" not in panel(driver_b)["state"]:
         problems.append("%s: the joining page's panel says %r" % (what, panel(driver_b)))
-    trade(driver_a, driver_b, what)
-    trade(driver_a, driver_b, what + " (short frames)", 100, 1)
+    # Frames both ways on a second line of each page, over the same carriers.
+    made = test_line(driver_a, relay_url, carrier_a)
+    joined = test_line(driver_b, relay_url, carrier_b, made["code"])
+    if made["state"] != "waiting" or joined["state"] != "paired" or joined["carrier"] != carrier_b:
+        problems.append("%s: the pages' second lines did not pair: %r %r" % (what, made, joined))
+    else:
+        trade(driver_a, driver_b, what)
+        trade(driver_a, driver_b, what + " (short frames)", 100, 1)
     driver_b.get("about:blank")  # the second page goes
     left = wait_state(driver_a, ("gone",), 15)
-    if left["why"] != "the other player left" or "the other player left" not in panel(driver_a)["state"]:
+    said = panel(driver_a)["state"].lower()
+    if left["why"] != "the other player left" or "the other player left" not in said:
         problems.append("%s: the page left alone says %r" % (what, panel(driver_a)["state"]))
 
 
 def window_side(port, relay_url, url, driver, carrier):
     """A side over UDP, as the window's, joins the page's room."""
     what = "a page over %s and a UDP side" % carrier
-    code, _ = host(driver, url + "?relay=" + relay_url, carrier)
+    driver.get(url)
+    made = test_line(driver, relay_url, carrier)
+    code = made["code"]
     udp = rs.UdpSide(port)
     udp.send(b"J" + code.encode())
     if udp.recv() != b"P\x01":
         problems.append(what + ": the UDP side was not paired")
         return
-    made = wait_state(driver, ("paired",))
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        made = driver.execute_script("var l = window.testLine; return {state: l.state, carrier: l.carrier}")
+        if made["state"] == "paired":
+            break
+        time.sleep(0.05)
     if carrier != "either" and made["carrier"] != carrier:
         problems.append("%s: the page's line went over %s" % (what, made["carrier"]))
     print("%s: the page's line went over %s" % (what, made["carrier"]))
