@@ -32,9 +32,11 @@ set(browser_checks
   # "Play online": two pages paired through a relay of the check's own, over the data channel and the
   # WebSocket, and a page with a UDP side; in WebKit, a page with a UDP side.
   "online_pair|chromium|online_pair.py|${RIMBLAZE_WEB_SITE}"
-  # An online game in the page through the game's own relay: two pages, and a window (Xvfb) against a page.
+  # An online game in the page through the game's own relay: two pages, a window (Xvfb) against a page, and
+  # the ends (the friend's page left, another build).
   "online_game|chromium|online_game.py|pages|${native_args}|${RIMBLAZE_BROWSER_WORK}/online_game"
   "online_window_page|chromium|online_game.py|window|${native_args}|${RIMBLAZE_BROWSER_WORK}/online_window_page"
+  "online_game_ends|chromium|online_game.py|ends|${native_args}|${RIMBLAZE_BROWSER_WORK}/online_game_ends"
   "webkit_online_pair|webkit|online_pair.py|${RIMBLAZE_WEB_SITE}"
   # The same fast replay, kept name, update, storage and messages in WebKit, the engine of Safari
   # (MiniBrowser on an Xvfb of its own).

@@ -6,7 +6,9 @@
 # the first player's pause (the other side must say why it waits) and Esc and "n" to the farewell; both
 # traces must be the same, and each page's record (both sides' keys) must replay natively to that trace.
 # A shot of each page in the match goes to WORK_DIR.
-#   online_game.py pages|window BINARY BUILD_DIR SITE_DIR WORK_DIR
+# "ends": the friend's page leaving in the title ends the host's page within 15 s, saying so, its record
+# kept; a side of another build joining a page's room makes both refuse, each saying why.
+#   online_game.py pages|window|ends BINARY BUILD_DIR SITE_DIR WORK_DIR
 import base64
 import os
 import shutil
@@ -28,7 +30,7 @@ try:
     import aiortc  # noqa: F401
 except ImportError as e:
     bc.missing("%s (apt-get install python3-websockets python3-aiortc)" % e)
-if mode == "window":
+if mode == "window":  # the window's own tools
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             bc.missing(tool)
@@ -107,6 +109,13 @@ def play_and_leave(host, joiner_keys, other):
     time.sleep(1.0)
     host.execute_script("window.rimblazeInput.port(2)")
     time.sleep(1.0)
+    # A page without the keyboard holds both games too.
+    host.execute_script("window.dispatchEvent(new Event('blur'))")
+    if other is not None and not line_shown(other, "The other player's window is away"):
+        problems.append("the joining page did not say the other page is away: %r" %
+                        other.execute_script("return window.rimblaze.onlineLine"))
+    host.execute_script("window.dispatchEvent(new Event('focus'))")
+    time.sleep(1.0)
     # To the farewell from wherever the match stands: Esc out of it, or through the end screens.
     end = time.monotonic() + 30
     while time.monotonic() < end:
@@ -173,6 +182,42 @@ with rs.relay() as (port, relay_process), bc.served(site) as url:
             replay(join_state, "joiner")
             if host_state["record"] != join_state["record"]:
                 problems.append("the two pages' records differ")
+    elif mode == "ends":
+        with bc.browser(arguments=CHROMIUM_ONLINE) as host, bc.browser(arguments=CHROMIUM_ONLINE) as joiner:
+            # The friend's page goes in the title: the host's page says so and ends within 15 s, its record kept.
+            host.get(address + "&online=host&seed=%d" % SEED)
+            code, link = room_code(host)
+            joiner.get(link + "&trace=1")
+            wait_until(joiner, 3000)
+            joiner.get("about:blank")
+            left = time.monotonic()
+            host_state = bc.wait_done(host, 20)
+            took = time.monotonic() - left
+            print("the friend's page left: the host's page ended %.1f s later" % took)
+            if took > 15:
+                problems.append("the host's page ended %.1f s after the friend left, not within 15 s" % took)
+            if host_state.get("onlineLine") != "The other player left the game":
+                problems.append("the host's page did not say the friend left: %r" % host_state.get("onlineLine"))
+            if host_state["code"] != 0:
+                problems.append("the host's page ended with %s: %s" % (host_state["code"], host_state["output"]))
+            replay(host_state, "host_left")
+            # A side of another build joins a page's room: both refuse the game, each saying why.
+            host.get(address + "&online=host&seed=%d" % SEED)
+            code, _ = room_code(host)
+            other = os.path.join(work, "other_build")
+            os.makedirs(os.path.join(other, "home"))
+            with open(os.path.join(other, "script"), "w") as f:
+                f.write("")
+            run = subprocess.run([os.path.abspath(binary), "--online", "join", code, "--relay", "127.0.0.1:%d" % port,
+                                  "--headless", "--script", "script", "--online-build-id", "RimBlaze-0.0-other"],
+                                 cwd=other, env=dict(os.environ, HOME=os.path.join(other, "home")),
+                                 capture_output=True, text=True, timeout=30)
+            refused = bc.wait_done(host, 20)
+            if refused["code"] != 1 or "another build" not in refused["output"]:
+                problems.append("the page met another build: exit %s, %r" % (refused["code"], refused["output"]))
+            if run.returncode != 1 or "another build" not in run.stderr:
+                problems.append("the other build met the page: exit %s, %r" % (run.returncode, run.stderr))
+            print("both refused: %s" % refused["output"].strip().split("\n")[-1])
     else:
         with bc.xvfb_display("800x600") as display, bc.browser(arguments=CHROMIUM_ONLINE) as host:
             host.get(address + "&online=host&seed=%d" % SEED)
@@ -231,5 +276,6 @@ for p in problems:
     print("problem: " + p)
 if problems:
     sys.exit(1)
-print("%s: the same game on both sides through the relay, replayed natively to the same trace, in %.0f s" %
-      (mode, time.monotonic() - started))
+print("%s: %s, in %.0f s" % (mode, "the friend's leaving and another build told" if mode == "ends" else
+                              "the same game on both sides through the relay, replayed natively to the same trace",
+                              time.monotonic() - started))
