@@ -38,7 +38,7 @@ set(RIMBLAZE_SITE ${CMAKE_BINARY_DIR}/site)
 set(RIMBLAZE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
 # The court and the splash are drawn by the program as it starts, by the picture maker's own routines (the
 # native build runs them at build time into court.scn and dunk.scn): drawn, they need not be downloaded,
-# which would be 25 KB of the site gzipped against a few of code.
+# which would be 25 KB of the site gzipped against 9 KB of code.
 set(RIMBLAZE_PICTURE_MAKER_DIR ${CMAKE_SOURCE_DIR}/tools/picture_maker)
 add_executable(rimblaze_web ${CMAKE_SOURCE_DIR}/src/program/web_main.cpp ${CMAKE_SOURCE_DIR}/src/program/online_names.cpp
   ${RIMBLAZE_PICTURE_MAKER_DIR}/brush.cpp ${RIMBLAZE_PICTURE_MAKER_DIR}/court_art.cpp

@@ -176,8 +176,8 @@ with rs.relay() as (port, relay_process), bc.served(site) as url:
             join_state = bc.wait_done(joiner, 30)
             compare(host_state, join_state["trace"], join_state["code"], "joiner")
             if "name2=BIRD" not in (host_state["trace"] or ""):
-                problems.append("the joiner's name is not the second player's: %r" %
-                                [line for line in (host_state["trace"] or "").split("\n") if line.startswith("match")][:1])
+                matches = [line for line in (host_state["trace"] or "").split("\n") if line.startswith("match")]
+                problems.append("the joiner's name is not the second player's: %r" % matches[:1])
             replay(host_state, "host")
             replay(join_state, "joiner")
             if host_state["record"] != join_state["record"]:
@@ -276,6 +276,6 @@ for p in problems:
     print("problem: " + p)
 if problems:
     sys.exit(1)
-print("%s: %s, in %.0f s" % (mode, "the friend's leaving and another build told" if mode == "ends" else
-                              "the same game on both sides through the relay, replayed natively to the same trace",
-                              time.monotonic() - started))
+told = ("the friend's leaving and another build told" if mode == "ends" else
+        "the same game on both sides through the relay, replayed natively to the same trace")
+print("%s: %s, in %.0f s" % (mode, told, time.monotonic() - started))
