@@ -25,6 +25,8 @@ set(browser_checks
   "page_layout|chromium|page_layout.py|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/page_layout"
   # The whole site, gzipped, within its budget of 200 KB.
   "site_size|chromium|site_size.py|${RIMBLAZE_WEB_SITE}"
+  # The court and the splash the page draws as it starts, byte for byte the native build's.
+  "page_pictures|chromium|page_pictures.py|${native_args}"
   # An update all or nothing, a page that did not load told; the page's storage (two tabs, a page left
   # mid-match, storage refused).
   "site_update|chromium|site_update.py|${CMAKE_SOURCE_DIR}|${RIMBLAZE_WEB_SITE}|${RIMBLAZE_BROWSER_WORK}/site_update"
