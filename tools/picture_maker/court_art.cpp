@@ -3,6 +3,7 @@
 // texts and zone test, so the picture and the match agree.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "brush.h"
@@ -32,8 +33,14 @@ Box InkOf(int x, int y, const std::string& text) {
   Box box;
   const std::uint8_t* page = PagePixels(1);
   for (int row = 0; row < ScreenHeight(); ++row) {
+    // A row without ink is passed over eight pixels at a time (the page drawn in the browser measures a
+    // thousand scores so as it starts).
+    const std::uint8_t* pixels = page + row * ScreenWidth;
+    std::uint64_t ink = 0;
+    for (int col = 0; col < ScreenWidth && ink == 0; col += 8) std::memcpy(&ink, pixels + col, sizeof ink);
+    if (ink == 0) continue;
     for (int col = 0; col < ScreenWidth; ++col) {
-      if (page[row * ScreenWidth + col] != 0) box.Add(Box{col, row, col, row});
+      if (pixels[col] != 0) box.Add(Box{col, row, col, row});
     }
   }
   SetActivePage(0);
