@@ -185,6 +185,13 @@ start_x() {
 
 figure() { grep "^$2=" "$1/figures" | cut -d= -f2; }
 
+# docs_quote FILE WHAT: the manual page quotes the line the game printed in FILE as the game printed it
+# (tests/online/docs_quote.py; the message is read from the game, written only in its code).
+manual="$here/../../dist/rimblaze.6"
+docs_quote() {
+  "$py" "$here/docs_quote.py" "$manual" "$1" "$2" || fail "the manual and the game differ"
+}
+
 # stalls_within DIR lossy_100|lossy_200: at 100 ms no stall at all with the delay the sides chose; at 200 ms
 # the stalls under 1 % of the session.
 stalls_within() {
@@ -268,8 +275,11 @@ case "$check" in
     grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left"
     tail -1 "$root/host/record" | grep -q ' quit$' || fail "the host's record does not end as for a closed window"
     took=$(($(date -r "$root/host/rc" +%s) - ${killed_at:-$start}))
-    [ "$took" -le 15 ] || fail "the host took $took s to end after its friend was killed"
+    limit_s=15
+    [ "$took" -le "$limit_s" ] || fail "the host took $took s to end after its friend was killed"
     echo "the host ended ${took} s after the joiner was killed, saying: $(cat "$root/host/err")"
+    docs_quote "$root/host/err" "the friend leaves"
+    grep -q "ends within $limit_s seconds" "$manual" || fail "the manual does not say the game ends within $limit_s seconds"
     ;;
   hostile)
     pair "$root" --hostile --seed 3 -- --
@@ -353,6 +363,7 @@ case "$check" in
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'another build' "$root/$s/err" || fail "the $s did not say the builds differ: $(cat "$root/$s/err")"
       [ ! -s "$root/$s/trace" ] || fail "the $s played"
+      docs_quote "$root/$s/err" "the builds differ ($s)"
     done
     echo "both refused: $(cat "$root/host/err")"
     ;;
@@ -363,6 +374,7 @@ case "$check" in
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'too slow to play online' "$root/$s/err" || fail "the $s did not say the network is too slow: $(cat "$root/$s/err")"
       [ ! -s "$root/$s/trace" ] || fail "the $s played"
+      docs_quote "$root/$s/err" "the network is too slow ($s)"
     done
     echo "both refused: $(cat "$root/host/err")"
     ;;
