@@ -402,14 +402,15 @@ case "$check" in
   netns_soak)
     # 50 seeds of random keys, each pair over a link of its own between network namespaces (50 to 200 ms
     # round trip, 0 to 5 % lost each way, each measured), in short sessions that both players leave at 24 s
-    # of game time (the match is on from about 16 s), ONLINE_SOAK_PARALLEL pairs at a time (default 12).
+    # of game time (the match is on from about 16 s), ONLINE_SOAK_PARALLEL pairs at a time (default 25:
+    # about 66 s on two cores, taskset -c 0,1).
     netns_need
     netns_base="rbz$$"
     netns_make "$netns_base"
     seeds="${ONLINE_SOAK_SEEDS:-50}"
     started=$(date +%s)
     for n in $(seq "$seeds"); do
-      while [ "$(jobs -rp | wc -l)" -ge "${ONLINE_SOAK_PARALLEL:-12}" ]; do wait -n; done
+      while [ "$(jobs -rp | wc -l)" -ge "${ONLINE_SOAK_PARALLEL:-25}" ]; do wait -n; done
       (
         trap finish EXIT
         pids=()
