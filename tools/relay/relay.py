@@ -180,7 +180,8 @@ def parse(argv):
     p.add_argument("--frames-per-second", type=int, default=400, help="per side; more are dropped")
     p.add_argument("--failed-joins-per-minute", type=int, default=20, help="per address")
     p.add_argument("--idle-seconds", type=float, default=rm.IDLE_SECONDS, help="a silent side is dropped after this")
-    p.add_argument("--flood-seconds", type=int, default=3, help="a side over its rate this many seconds running is shut out")
+    p.add_argument("--flood-seconds", type=int, default=3,
+                   help="a side over its rate this many seconds running is shut out")
     return p.parse_args(argv)
 
 
