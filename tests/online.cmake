@@ -15,7 +15,7 @@ if(TARGET rimblaze_host_net)
   endforeach()
   set_tests_properties(online_soak PROPERTIES LABELS "online;soak")
   # The same links between network namespaces made by the check (root only: as another user they skip
-  # saying so): the loss nftables', the delay the test relay's in the middle namespace, both measured.
+  # saying so): the loss nftables', the delay vde's wirefilter's (the soak's, its test relays'), measured.
   foreach(check netns_lossy_100 netns_lossy_200 netns_soak)
     add_test(NAME online_${check}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>

@@ -1,9 +1,10 @@
 # Sourced by online_check.sh: the network of the namespace checks. Three network namespaces made by the
 # check (root only): NAME-a where the host's game runs, NAME-b where the joiner's runs, NAME-m where the
-# relay runs, a veth pair from each side to the middle. Loss is the kernel's (nftables in the middle, on the
-# data frames each side sends to the relay: so each way of the link loses its share); the delay is the test
-# relay's in the middle (this machine's kernel has no netem to delay in the kernel).
-#   the host's side 10.29.1.2 --veth-- 10.29.1.1 relay 10.29.2.1 --veth-- 10.29.2.2 the joiner's side
+# relay runs. Loss is the kernel's: nftables in the middle drops a share of the data frames each side
+# sends to the relay, so each way of the link loses its share. This kernel has no netem, so the delay is
+# in user space: vde's wirefilter on each side's wire to the middle (netns_make_wired: tap devices), or
+# the test relay's own in the middle (netns_make: veth pairs, a relay and its delay per pair).
+#   the host's side 10.29.1.2 --wire-- 10.29.1.1 relay 10.29.2.1 --wire-- 10.29.2.2 the joiner's side
 # shellcheck shell=bash
 # root, here, py, netns_base, relay_pid, pids and fail are those of online_check.sh, which sources this.
 # shellcheck disable=SC2154,SC2034
@@ -62,8 +63,73 @@ netns_make() {
 }
 
 netns_drop() {
+  local p
+  for p in "${netns_wires[@]}"; do
+    pkill -P "$p" 2>/dev/null
+    kill "$p" 2>/dev/null
+  done
+  netns_wires=()
   for ns in "${netns_names[@]}"; do ip netns del "$ns" 2>/dev/null; done
   netns_names=()
+}
+
+# netns_make_wired NAME ONE_WAY_MS: the same namespaces, but each side's link to the middle a pair of tap
+# devices joined through vde's wirefilter, which delays every frame ONE_WAY_MS each way (so a round trip
+# from side to side crosses it four times); dpipe joins the plugs, each plug in its own namespace.
+netns_wires=()
+netns_make_wired() {
+  local n="$1" d="$2"
+  command -v wirefilter >/dev/null || missing_tool "wirefilter (vde-wirefilter)"
+  command -v dpipe >/dev/null && command -v vde_plug >/dev/null || missing_tool "dpipe and vde_plug (vdeplug)"
+  netns_names+=("$n-a" "$n-b" "$n-m")
+  for ns in "$n-a" "$n-b" "$n-m"; do
+    ip netns add "$ns" || fail "cannot make the namespace $ns"
+    ip -n "$ns" link set lo up
+  done
+  local side net
+  for side in a b; do
+    net=1
+    [ "$side" = b ] && net=2
+    ip -n "$n-$side" tuntap add eth0 mode tap || fail "no tap device in $n-$side"
+    ip -n "$n-m" tuntap add "to$side" mode tap || fail "no tap device in $n-m"
+    dpipe ip netns exec "$n-$side" vde_plug tap://eth0 = wirefilter --delay "$d" = \
+      ip netns exec "$n-m" vde_plug "tap://to$side" </dev/null >"$root/wire-$side.log" 2>&1 &
+    netns_wires+=($!)
+    ip -n "$n-$side" addr add "10.29.$net.2/24" dev eth0
+    ip -n "$n-m" addr add "10.29.$net.1/24" dev "to$side"
+    ip -n "$n-$side" link set eth0 up
+    ip -n "$n-m" link set "to$side" up
+    ip -n "$n-$side" route add default via "10.29.$net.1"
+  done
+  ip netns exec "$n-m" nft add table inet rbz
+  ip netns exec "$n-m" nft add chain inet rbz in '{ type filter hook input priority 0; policy accept; }'
+  for side in a b; do
+    for _ in $(seq 100); do
+      ip -n "$n-$side" link show eth0 | grep -q LOWER_UP && break
+      sleep 0.05
+    done
+    ip -n "$n-$side" link show eth0 | grep -q LOWER_UP || fail "the wire to $n-$side is not up: $(cat "$root/wire-$side.log")"
+  done
+}
+
+# netns_real_relay DIR: the game's own relay (tools/relay/relay.py, no data channels) in the middle
+# namespace on every address there, its port in DIR/port, its pid in relay_pid.
+netns_real_relay() {
+  local dir="$1" port
+  /usr/bin/python3 -c 'import websockets, uvloop' 2>/dev/null || missing_tool "python3-websockets and python3-uvloop"
+  ip netns exec "$netns_base-m" /usr/bin/python3 "$here/../../tools/relay/relay.py" --host 0.0.0.0 --port 0 \
+    --no-webrtc >"$dir/relay.log" 2>&1 &
+  relay_pid=$!
+  for _ in $(seq 200); do
+    port=$(grep -o ' port [0-9]*' "$dir/relay.log" 2>/dev/null | awk '{print $2}')
+    if [ -n "$port" ]; then
+      echo "$port" >"$dir/port"
+      return 0
+    fi
+    kill -0 "$relay_pid" 2>/dev/null || fail "the relay did not start: $(cat "$dir/relay.log")"
+    sleep 0.05
+  done
+  fail "the relay did not start in $netns_base-m: $(cat "$dir/relay.log")"
 }
 
 # netns_loss SIDE PORT PERMILLE: that share of the data frames ('D', the first byte of the datagram) that

@@ -126,6 +126,9 @@ pair() {
   elif [ "${relay_args[0]:-}" = --netns ]; then
     netns_relay "$pair" --delay-ms "$((NETNS_RTT_MS / 2))" "${relay_args[@]:1}"
     netns_link_ready "$pair"
+  elif [ "${relay_args[0]:-}" = --netns-wired ]; then
+    netns_real_relay "$pair"
+    netns_link_ready "$pair"
   else
     start_relay "$pair" "${relay_args[@]}"
   fi
@@ -166,7 +169,7 @@ pair() {
   fi
   kill "$relay_pid" 2>/dev/null
   relay_pid=""
-  [ "${relay_args[0]:-}" = --netns ] && netns_link_after "$pair"
+  case "${relay_args[0]:-}" in --netns | --netns-wired) netns_link_after "$pair" ;; esac
   [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
   echo "host: exit $(cat "$pair/host/rc"), $(tr '\n' ' ' <"$pair/host/figures" 2>/dev/null)"
   echo "join: exit $(cat "$pair/join/rc"), $(tr '\n' ' ' <"$pair/join/figures" 2>/dev/null)"
@@ -242,15 +245,17 @@ case "$check" in
     stalls_within "$root" "$check"
     ;;
   netns_lossy_100 | netns_lossy_200)
-    # The same links between network namespaces: the loss the kernel's (nftables), the delay the test
-    # relay's in the middle namespace, both measured before the game and the loss again during it.
+    # The same links between network namespaces, through the game's own relay: the loss the kernel's
+    # (nftables), the delay vde's wirefilter's, both measured before the game and the loss again during it.
     netns_need
     NETNS_RTT_MS=100
     [ "$check" = netns_lossy_200 ] && NETNS_RTT_MS=200
     NETNS_LOSS_PERMILLE=50
     netns_base="rbz$$"
-    netns_make "$netns_base"
-    pair "$root" --netns --seed 5 -- --
+    # The delay is vde's wirefilter on each side's wire to the middle, where the game's own relay runs;
+    # the probes at a rate the relay takes from one side.
+    netns_make_wired "$netns_base" "$((NETNS_RTT_MS / 4))"
+    NETNS_PROBE_RATE=300 pair "$root" --netns-wired -- --
     same_game "$root"
     stalls_within "$root" "${check#netns_}"
     ;;
