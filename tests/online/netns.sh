@@ -81,6 +81,11 @@ netns_make_wired() {
   local n="$1" d="$2"
   command -v wirefilter >/dev/null || missing_tool "wirefilter (vde-wirefilter)"
   command -v dpipe >/dev/null && command -v vde_plug >/dev/null || missing_tool "dpipe and vde_plug (vdeplug)"
+  if [ ! -c /dev/net/tun ]; then
+    [ "${CI:-}" = true ] && fail "no /dev/net/tun for the tap devices of the wires"
+    echo "skipped: no /dev/net/tun here for the tap devices of the wires"
+    exit 77
+  fi
   netns_names+=("$n-a" "$n-b" "$n-m")
   for ns in "$n-a" "$n-b" "$n-m"; do
     ip netns add "$ns" || fail "cannot make the namespace $ns"
