@@ -177,6 +177,29 @@ class RoomsTest(unittest.TestCase):
         self.assertEqual(self.rooms.rooms, {})
         self.assertEqual(self.rooms.rooms_of, {})
 
+    def test_a_create_or_join_sent_again_is_answered_again(self):
+        # Over datagrams an answer may be lost: the same create or join again from the same side is
+        # answered again, the same room and code; anything else from a side in a room stays dropped.
+        first = Heard(self.rooms)
+        self.rooms.frame(first.side, b"Cbuild-1")
+        self.rooms.frame(first.side, b"Cbuild-1")
+        self.assertEqual(first.got[0], first.got[1])
+        code = first.got[0][1:]
+        self.assertEqual(len(self.rooms.rooms), 1)
+        second = Heard(self.rooms, "10.0.0.2")
+        self.rooms.frame(second.side, b"J" + code)
+        self.rooms.frame(second.side, b"J" + code.lower())
+        self.assertEqual(second.got, [b"P\x01", b"P\x01"])
+        self.assertEqual(first.got[2:], [b"P\x00", b"P\x00"])
+        self.rooms.frame(first.side, b"Cbuild-1")  # the creator, paired, asks again: both answers
+        self.assertEqual(first.got[4:], [b"R" + code, b"P\x00"])
+        before = (len(first.got), len(second.got))
+        for who, frame in ((first, b"Canother-build"), (second, b"Cbuild-1"), (first, b"J" + code),
+                           (second, b"JZZZZZZZZZZ")):
+            self.rooms.frame(who.side, frame)
+        self.assertEqual((len(first.got), len(second.got)), before)
+        self.assertEqual(self.rooms.counts["paired"], 1)
+
     def waiting(self):
         return [room for room in self.rooms.rooms.values() if len(room.sides) == 1]
 

@@ -162,6 +162,15 @@ class Rooms:
             self.counts["dropped"] += 1
 
     def _create(self, side, build):
+        room = side.room
+        if room is not None and room.sides[0] is side and room.build == bytes(build):
+            # The same create again: its answer was lost on the way, so it is given again (and the pairing,
+            # if the room has its second side), as a datagram's answer may need to be.
+            side.seen = self.now
+            side.send(b"R" + room.code.encode())
+            if side.peer is not None:
+                side.send(b"P\x00")
+            return
         if side.room is not None or not 0 < len(build) <= MAX_BUILD_ID or not _printable(build):
             self.counts["dropped"] += 1
             return
@@ -180,6 +189,14 @@ class Rooms:
         side.send(b"R" + code.encode())
 
     def _join(self, side, code):
+        room = side.room
+        if room is not None and len(room.sides) == 2 and room.sides[1] is side and _printable(code) and \
+                code.decode().strip().upper() == room.code:
+            # The same join again (its answer lost): both are told the pairing again.
+            side.seen = self.now
+            room.sides[0].send(b"P\x00")
+            side.send(b"P\x01")
+            return
         if side.room is not None or not 0 < len(code) <= 32 or not _printable(code):
             self.counts["dropped"] += 1
             return
