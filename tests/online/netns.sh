@@ -5,33 +5,78 @@
 # in user space: vde's wirefilter on each side's wire to the middle (netns_make_wired: tap devices), or
 # the test relay's own in the middle (netns_make: veth pairs, a relay and its delay per pair).
 #   the host's side 10.29.1.2 --wire-- 10.29.1.1 relay 10.29.2.1 --wire-- 10.29.2.2 the joiner's side
+# Each namespace is held by a process of its own (unshare --net sleep) and entered by its /proc/PID/ns/net
+# (nsenter): nothing is mounted (ip netns would bind-mount /run/netns, and its exec remounts / as a slave,
+# which a chroot refuses), so the checks run inside a chroot and leave nothing behind; killing the holders
+# ends the namespaces and their links.
 # shellcheck shell=bash
 # root, here, py, netns_base, relay_pid, pids and fail are those of online_check.sh, which sources this.
 # shellcheck disable=SC2154,SC2034
 
 netns_names=()
+declare -gA netns_pid=()
 
-# netns_need: root, ip and nft, and a kernel that makes namespaces and runs the nftables rules; else the
-# check skips (77) saying why, or fails naming the tool under CI=true.
+# netns_new NS: a network namespace of the check's own, NS its name here, held by a process of its own
+# (which also ends by itself when the check does, however it ends); its pid in netns_pid[NS], lo up in
+# it. Returns 1, the reason in $root/netns.err, if none can be made.
+netns_new() {
+  local ns="$1" pid self
+  self=$(readlink /proc/self/ns/net)
+  # Not a job of the check's shell (a bare wait would wait for it): started from a subshell that ends.
+  pid=$( (unshare --net tail -f --pid=$$ /dev/null </dev/null >/dev/null 2>"$root/netns.err" & echo $!))
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    local now
+    now=$(readlink "/proc/$pid/ns/net" 2>/dev/null)
+    if [ -n "$now" ] && [ "$now" != "$self" ]; then
+      netns_pid[$ns]=$pid
+      netns_names+=("$ns")
+      netns_exec "$ns" ip link set lo up 2>>"$root/netns.err" || return 1
+      return 0
+    fi
+    sleep 0.02
+  done
+  kill "$pid" 2>/dev/null
+  echo "the namespace's holder did not leave the check's network" >>"$root/netns.err"
+  return 1
+}
+
+# netns_exec NS CMD...: CMD run in the namespace NS (in the background, nsenter --net="$(netns_path NS)"
+# CMD &, so that $! is CMD's own pid).
+netns_exec() {
+  local ns="$1"
+  shift
+  nsenter --net="$(netns_path "$ns")" "$@"
+}
+
+# netns_path NS: the namespace NS as a file of its holder's.
+netns_path() {
+  echo "/proc/${netns_pid[$1]}/ns/net"
+}
+
+# netns_need: root, unshare and nsenter, ip and nft, and a kernel that makes namespaces and runs the
+# nftables rules; else the check skips (77) saying why, or fails naming the tool under CI=true.
 netns_need() {
   if [ "$(id -u)" != 0 ]; then
-    echo "skipped: the network namespaces of this check are made as root (ip netns, nftables); run as $(id -un)"
+    echo "skipped: the network namespaces of this check are made as root (unshare, nsenter, nftables); run as $(id -un)"
     exit 77
   fi
+  command -v unshare >/dev/null && command -v nsenter >/dev/null || missing_tool "unshare and nsenter (util-linux)"
   command -v ip >/dev/null || missing_tool "ip (iproute2)"
   command -v nft >/dev/null || missing_tool "nft (nftables)"
   local probe="rbz-probe-$$"
-  if ! ip netns add "$probe" 2>"$root/netns.err"; then
+  if ! netns_new "$probe"; then
+    netns_drop
     [ "${CI:-}" = true ] && fail "cannot make a network namespace: $(cat "$root/netns.err")"
     echo "skipped: cannot make a network namespace here: $(cat "$root/netns.err")"
     exit 77
   fi
   local ok=0
-  ip netns exec "$probe" nft add table inet rbz 2>>"$root/netns.err" &&
-    ip netns exec "$probe" nft add chain inet rbz out '{ type filter hook output priority 0; }' 2>>"$root/netns.err" &&
-    ip netns exec "$probe" nft add rule inet rbz out udp dport 9 '@th,64,8' 0x44 numgen random mod 1000 '<' 50 drop \
+  netns_exec "$probe" nft add table inet rbz 2>>"$root/netns.err" &&
+    netns_exec "$probe" nft add chain inet rbz out '{ type filter hook output priority 0; }' 2>>"$root/netns.err" &&
+    netns_exec "$probe" nft add rule inet rbz out udp dport 9 '@th,64,8' 0x44 numgen random mod 1000 '<' 50 drop \
       2>>"$root/netns.err" && ok=1
-  ip netns del "$probe"
+  netns_drop
   if [ "$ok" = 0 ]; then
     [ "${CI:-}" = true ] && fail "nftables does not work in this kernel: $(cat "$root/netns.err")"
     echo "skipped: nftables does not work in this kernel: $(cat "$root/netns.err")"
@@ -39,37 +84,53 @@ netns_need() {
   fi
 }
 
-# netns_make NAME: the three namespaces and their links; netns_drop removes them (the check's trap).
-netns_make() {
-  local n="$1"
-  netns_names+=("$n-a" "$n-b" "$n-m")
-  for ns in "$n-a" "$n-b" "$n-m"; do
-    ip netns add "$ns" || fail "cannot make the namespace $ns"
-    ip -n "$ns" link set lo up
+# netns_three NAME: the three namespaces NAME-a, NAME-b and NAME-m, and the middle's nftables table.
+netns_three() {
+  local ns
+  for ns in "$1-a" "$1-b" "$1-m"; do
+    netns_new "$ns" || fail "cannot make the namespace $ns: $(cat "$root/netns.err")"
   done
-  local side
-  for side in a b; do
-    local net=1
-    [ "$side" = b ] && net=2
-    ip link add eth0 netns "$n-$side" type veth peer name "to$side" netns "$n-m" || fail "no veth pair to $n-$side"
-    ip -n "$n-$side" addr add "10.29.$net.2/24" dev eth0
-    ip -n "$n-m" addr add "10.29.$net.1/24" dev "to$side"
-    ip -n "$n-$side" link set eth0 up
-    ip -n "$n-m" link set "to$side" up
-    ip -n "$n-$side" route add default via "10.29.$net.1"
-  done
-  ip netns exec "$n-m" nft add table inet rbz
-  ip netns exec "$n-m" nft add chain inet rbz in '{ type filter hook input priority 0; policy accept; }'
+  netns_exec "$1-m" nft add table inet rbz
+  netns_exec "$1-m" nft add chain inet rbz in '{ type filter hook input priority 0; policy accept; }'
 }
 
+# netns_address NAME SIDE NET: SIDE's end eth0 10.29.NET.2 and the middle's toSIDE 10.29.NET.1, both up,
+# and SIDE's way out through the middle.
+netns_address() {
+  local n="$1" side="$2" net="$3"
+  netns_exec "$n-$side" ip addr add "10.29.$net.2/24" dev eth0
+  netns_exec "$n-m" ip addr add "10.29.$net.1/24" dev "to$side"
+  netns_exec "$n-$side" ip link set eth0 up
+  netns_exec "$n-m" ip link set "to$side" up
+  netns_exec "$n-$side" ip route add default via "10.29.$net.1"
+}
+
+# netns_make NAME: the three namespaces and their links, veth pairs made with each end in its namespace;
+# netns_drop removes them (the check's trap).
+netns_make() {
+  local n="$1" side net
+  netns_three "$n"
+  for side in a b; do
+    net=1
+    [ "$side" = b ] && net=2
+    ip link add eth0 netns "${netns_pid[$n-$side]}" type veth peer name "to$side" netns "${netns_pid[$n-m]}" ||
+      fail "no veth pair to $n-$side"
+    netns_address "$n" "$side" "$net"
+  done
+}
+
+# netns_drop: the wires and the namespaces' holders killed, so the namespaces end with their links.
 netns_drop() {
-  local p
+  local p ns
   for p in "${netns_wires[@]}"; do
     pkill -P "$p" 2>/dev/null
     kill "$p" 2>/dev/null
   done
   netns_wires=()
-  for ns in "${netns_names[@]}"; do ip netns del "$ns" 2>/dev/null; done
+  for ns in "${netns_names[@]}"; do
+    [ -n "${netns_pid[$ns]:-}" ] && kill "${netns_pid[$ns]}" 2>/dev/null
+    unset "netns_pid[$ns]"
+  done
   netns_names=()
 }
 
@@ -82,38 +143,30 @@ netns_make_wired() {
   command -v wirefilter >/dev/null || missing_tool "wirefilter (vde-wirefilter)"
   command -v dpipe >/dev/null && command -v vde_plug >/dev/null || missing_tool "dpipe and vde_plug (vdeplug)"
   if [ ! -c /dev/net/tun ]; then
-    [ "${CI:-}" = true ] && fail "no /dev/net/tun for the tap devices of the wires"
+    # .ci/run makes it where it is missing; a chroot or container may still have none.
+    [ "${CI:-}" = true ] && fail "no /dev/net/tun for the tap devices of the wires (mknod /dev/net/tun c 10 200)"
     echo "skipped: no /dev/net/tun here for the tap devices of the wires"
     exit 77
   fi
-  netns_names+=("$n-a" "$n-b" "$n-m")
-  for ns in "$n-a" "$n-b" "$n-m"; do
-    ip netns add "$ns" || fail "cannot make the namespace $ns"
-    ip -n "$ns" link set lo up
-  done
+  netns_three "$n"
   local side net
   for side in a b; do
     net=1
     [ "$side" = b ] && net=2
-    ip -n "$n-$side" tuntap add eth0 mode tap || fail "no tap device in $n-$side"
-    ip -n "$n-m" tuntap add "to$side" mode tap || fail "no tap device in $n-m"
-    dpipe ip netns exec "$n-$side" vde_plug tap://eth0 = wirefilter --delay "$d" = \
-      ip netns exec "$n-m" vde_plug "tap://to$side" </dev/null >"$root/wire-$side.log" 2>&1 &
+    netns_exec "$n-$side" ip tuntap add eth0 mode tap || fail "no tap device in $n-$side"
+    netns_exec "$n-m" ip tuntap add "to$side" mode tap || fail "no tap device in $n-m"
+    dpipe nsenter --net="$(netns_path "$n-$side")" vde_plug tap://eth0 = wirefilter --delay "$d" = \
+      nsenter --net="$(netns_path "$n-m")" vde_plug "tap://to$side" </dev/null >"$root/wire-$side.log" 2>&1 &
     netns_wires+=($!)
-    ip -n "$n-$side" addr add "10.29.$net.2/24" dev eth0
-    ip -n "$n-m" addr add "10.29.$net.1/24" dev "to$side"
-    ip -n "$n-$side" link set eth0 up
-    ip -n "$n-m" link set "to$side" up
-    ip -n "$n-$side" route add default via "10.29.$net.1"
+    netns_address "$n" "$side" "$net"
   done
-  ip netns exec "$n-m" nft add table inet rbz
-  ip netns exec "$n-m" nft add chain inet rbz in '{ type filter hook input priority 0; policy accept; }'
   for side in a b; do
     for _ in $(seq 100); do
-      ip -n "$n-$side" link show eth0 | grep -q LOWER_UP && break
+      netns_exec "$n-$side" ip link show eth0 | grep -q LOWER_UP && break
       sleep 0.05
     done
-    ip -n "$n-$side" link show eth0 | grep -q LOWER_UP || fail "the wire to $n-$side is not up: $(cat "$root/wire-$side.log")"
+    netns_exec "$n-$side" ip link show eth0 | grep -q LOWER_UP ||
+      fail "the wire to $n-$side is not up: $(cat "$root/wire-$side.log")"
   done
 }
 
@@ -122,7 +175,7 @@ netns_make_wired() {
 netns_real_relay() {
   local dir="$1" port
   /usr/bin/python3 -c 'import websockets, uvloop' 2>/dev/null || missing_tool "python3-websockets and python3-uvloop"
-  ip netns exec "$netns_base-m" /usr/bin/python3 "$here/../../tools/relay/relay.py" --host 0.0.0.0 --port 0 \
+  nsenter --net="$(netns_path "$netns_base-m")" /usr/bin/python3 "$here/../../tools/relay/relay.py" --host 0.0.0.0 --port 0 \
     --no-webrtc >"$dir/relay.log" 2>&1 &
   relay_pid=$!
   for _ in $(seq 200); do
@@ -143,7 +196,7 @@ netns_real_relay() {
 # and lost_SIDE_PORT, count them.
 netns_loss() {
   local side="$1" port="$2" permille="$3"
-  flock "$root/nft.lock" ip netns exec "$netns_base-m" nft -f - <<EOF || fail "the loss rule for side $side"
+  flock "$root/nft.lock" nsenter --net="$(netns_path "$netns_base-m")" nft -f - <<EOF || fail "the loss rule for side $side"
 add counter inet rbz sent_${side}_$port
 add counter inet rbz lost_${side}_$port
 add rule inet rbz in iifname "to$side" udp dport $port @th,64,8 0x44 counter name sent_${side}_$port
@@ -153,7 +206,7 @@ EOF
 
 # netns_count NAME: the packets the counter NAME has counted in the middle namespace.
 netns_count() {
-  ip netns exec "$netns_base-m" nft list counter inet rbz "$1" | awk '/packets/ {print $2}'
+  netns_exec "$netns_base-m" nft list counter inet rbz "$1" | awk '/packets/ {print $2}'
 }
 
 # netns_relay DIR ARGS...: a test relay in the middle namespace (netns_base-m), listening on every address
@@ -161,7 +214,7 @@ netns_count() {
 netns_relay() {
   local dir="$1"
   shift
-  ip netns exec "$netns_base-m" "$py" "$here/../support/test_relay.py" --host 0.0.0.0 --port-file "$dir/port" \
+  nsenter --net="$(netns_path "$netns_base-m")" "$py" "$here/../support/test_relay.py" --host 0.0.0.0 --port-file "$dir/port" \
     --quit-after 600 "$@" >"$dir/relay.log" 2>&1 &
   relay_pid=$!
   for _ in $(seq 100); do
@@ -176,10 +229,10 @@ netns_relay() {
 netns_probe() {
   local dir="$1" port="$2"
   mkdir -p "$dir/probe"
-  ip netns exec "$netns_base-b" "$py" "$here/link_probe.py" join "10.29.2.1:$port" "$dir/probe/code" \
+  nsenter --net="$(netns_path "$netns_base-b")" "$py" "$here/link_probe.py" join "10.29.2.1:$port" "$dir/probe/code" \
     >"$dir/probe/join.out" 2>&1 &
   local joiner=$!
-  ip netns exec "$netns_base-a" "$py" "$here/link_probe.py" make "10.29.1.1:$port" "$dir/probe/code" \
+  netns_exec "$netns_base-a" "$py" "$here/link_probe.py" make "10.29.1.1:$port" "$dir/probe/code" \
     --count "$3" --rate "$4" >"$dir/probe/make.out" 2>&1 || fail "the probe: $(cat "$dir/probe/make.out")"
   wait "$joiner" || fail "the probe's joiner: $(cat "$dir/probe/join.out")"
   local line

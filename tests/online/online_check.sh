@@ -86,10 +86,10 @@ side() {
   local in_ns=() relay_at=127.0.0.1
   if [ -n "$netns_base" ]; then
     if [ "$role" = host ]; then
-      in_ns=(ip netns exec "$netns_base-a")
+      in_ns=(nsenter --net="$(netns_path "$netns_base-a")")
       relay_at=10.29.1.1
     else
-      in_ns=(ip netns exec "$netns_base-b")
+      in_ns=(nsenter --net="$(netns_path "$netns_base-b")")
       relay_at=10.29.2.1
     fi
   fi
