@@ -25,6 +25,9 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-ut
 # aiortc; its checks are part of the test suite.
 RELAY_PACKAGES=(python3 python3-websockets python3-aiortc python3-uvloop)
 TEST_PACKAGES+=("${RELAY_PACKAGES[@]}")
+# The online checks between network namespaces of their own (run as root): ip, nft for the loss, vde's
+# wirefilter (and vdeplug's dpipe and vde_plug to wire it) for the delay.
+TEST_PACKAGES+=(iproute2 nftables vde-wirefilter vdeplug)
 # The browser version: Debian's emscripten (its optimiser needs node-acorn), terser to shorten the script's
 # local names, python3 to serve the site ...
 WEB_PACKAGES=(emscripten node-acorn node-terser python3)

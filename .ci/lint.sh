@@ -36,5 +36,5 @@ for made in build-web/site/sw.js build-web/site/page_keys.js; do
 done
 echo "lint: eslint finds nothing in the page's scripts"
 
-flake8 tests/browser tests/support tests/relay tools/relay bench
+flake8 tests/browser tests/support tests/relay tests/online tools/relay bench
 echo "lint: flake8 finds nothing in the Python"

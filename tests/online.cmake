@@ -1,8 +1,9 @@
-# The online game's checks (label online): two headless sides through a relay on loopback (the test relay,
-# and the game's own for a whole match and hostile frames at it), over links of
-# 100 and 200 ms round trip with loss, a desync made on purpose, a side killed, hostile packets, a
-# network too slow to play, builds that differ, and a
-# soak of several seeds, the host's W A S D, and a joiner in a window; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
+# The online game's checks (label online): two headless sides through a relay (the test relay, and the
+# game's own for a whole match and hostile frames at it), over links of 100 and 200 ms round trip with
+# loss, a desync made on purpose, a side killed, hostile packets, a network too slow to play, builds that
+# differ, a soak of several seeds, the host's W A S D, and a joiner in a window: on loopback, and the links
+# and a soak of 50 seeds again between network namespaces (label netns, as root); with RIMBLAZE_FUZZ the
+# packet reader's libFuzzer target and its corpus maker.
 if(TARGET rimblaze_host_net)
   foreach(check whole_match whole_match_relay hostile_relay host_wasd lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
     add_test(NAME online_${check}
@@ -13,6 +14,17 @@ if(TARGET rimblaze_host_net)
       ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
   endforeach()
   set_tests_properties(online_soak PROPERTIES LABELS "online;soak")
+  # The same links between network namespaces made by the check (root only: as another user they skip
+  # saying so): the loss nftables', the delay vde's wirefilter's (the soak's, its test relays'), measured.
+  foreach(check netns_lossy_100 netns_lossy_200 netns_soak)
+    add_test(NAME online_${check}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>
+              ${CMAKE_BINARY_DIR}/artifacts/online/${check}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(online_${check} PROPERTIES LABELS "online;netns" SKIP_RETURN_CODE 77 TIMEOUT 400
+      ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
+  endforeach()
+  set_tests_properties(online_netns_soak PROPERTIES LABELS "online;netns;soak")
   # The joiner in a real window on a virtual X display of the check's own, against a headless host.
   add_test(NAME online_window_join
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh window_join $<TARGET_FILE:rimblaze>

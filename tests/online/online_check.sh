@@ -2,6 +2,7 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
+# netns_lossy_100 netns_lossy_200 netns_soak (between network namespaces made by the check, as root: netns.sh)
 # desync killed hostile hostile_relay host_wasd builds_differ too_slow soak window_join (the _relay ones
 # through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
@@ -9,17 +10,24 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=../support/missing_tool.sh
 source "$here/../support/missing_tool.sh"
+# shellcheck source=netns.sh
+source "$here/netns.sh"
 command -v python3 >/dev/null || missing_tool python3
+# Debian's own where it is (a python3 found first on the PATH may be a wrapper that is slow to start).
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 check="$1"
 game="$2"
 root="$3"
 rm -rf "$root"
 mkdir -p "$root"
 relay_pid=""
+netns_base=""
 pids=()
 finish() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null
+  [ "$BASHPID" = "$$" ] && netns_drop
 }
 trap finish EXIT
 fail() {
@@ -31,7 +39,7 @@ fail() {
 start_relay() {
   local dir="$1"
   shift
-  python3 "$here/../support/test_relay.py" --port-file "$dir/port" --quit-after 600 "$@" >"$dir/relay.log" 2>&1 &
+  "$py" "$here/../support/test_relay.py" --port-file "$dir/port" --quit-after 600 "$@" >"$dir/relay.log" 2>&1 &
   relay_pid=$!
   for _ in $(seq 100); do
     [ -s "$dir/port" ] && return 0
@@ -74,9 +82,20 @@ side() {
     display="$x_display"
     asan="${asan:+$asan:}detect_leaks=0"
   fi
+  # In the namespace checks each side runs in its own namespace and meets the relay across its link.
+  local in_ns=() relay_at=127.0.0.1
+  if [ -n "$netns_base" ]; then
+    if [ "$role" = host ]; then
+      in_ns=(nsenter --net="$(netns_path "$netns_base-a")")
+      relay_at=10.29.1.1
+    else
+      in_ns=(nsenter --net="$(netns_path "$netns_base-b")")
+      relay_at=10.29.2.1
+    fi
+  fi
   (cd "$dir" && HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
     DISPLAY="$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$asan" \
-    "$game" --online $role --relay "127.0.0.1:$(cat "$pair/port")" "${shown[@]}" --trace trace --record record --online-figures figures "$@" >out 2>err
+    "${in_ns[@]}" "$game" --online $role --relay "$relay_at:$(cat "$pair/port")" "${shown[@]}" --trace trace --record record --online-figures figures "$@" >out 2>err
   echo $? >"$dir/rc") &
   pids+=($!)
 }
@@ -92,10 +111,24 @@ pair() {
   [ $# -gt 0 ] && shift
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
-  python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
+  "$py" "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
     ${HOST_WASD:+--host-wasd}
+  if [ -n "${SESSION_QUIT_MS:-}" ]; then
+    # A short session: both players leave at the same game millisecond, so both games end at one step.
+    for s in host join; do
+      awk -v q="$SESSION_QUIT_MS" '$1 < q' "$pair/$s/script" >"$pair/$s/script.short"
+      echo "$SESSION_QUIT_MS quit" >>"$pair/$s/script.short"
+      mv "$pair/$s/script.short" "$pair/$s/script"
+    done
+  fi
   if [ "${relay_args[0]:-}" = --real ]; then
     start_real_relay "$pair"
+  elif [ "${relay_args[0]:-}" = --netns ]; then
+    netns_relay "$pair" --delay-ms "$((NETNS_RTT_MS / 2))" "${relay_args[@]:1}"
+    netns_link_ready "$pair"
+  elif [ "${relay_args[0]:-}" = --netns-wired ]; then
+    netns_real_relay "$pair"
+    netns_link_ready "$pair"
   else
     start_relay "$pair" "${relay_args[@]}"
   fi
@@ -136,6 +169,7 @@ pair() {
   fi
   kill "$relay_pid" 2>/dev/null
   relay_pid=""
+  case "${relay_args[0]:-}" in --netns | --netns-wired) netns_link_after "$pair" ;; esac
   [ -f "$pair/host/rc" ] && [ -f "$pair/join/rc" ] || fail "the sides did not end"
   echo "host: exit $(cat "$pair/host/rc"), $(tr '\n' ' ' <"$pair/host/figures" 2>/dev/null)"
   echo "join: exit $(cat "$pair/join/rc"), $(tr '\n' ' ' <"$pair/join/figures" 2>/dev/null)"
@@ -154,22 +188,48 @@ start_x() {
 
 figure() { grep "^$2=" "$1/figures" | cut -d= -f2; }
 
-# same_game DIR: both ended well, the same trace and record, a whole match, and the record replays to it.
+# docs_quote FILE WHAT: the manual page quotes the line the game printed in FILE as the game printed it
+# (tests/online/docs_quote.py; the message is read from the game, written only in its code).
+manual="$here/../../dist/rimblaze.6"
+docs_quote() {
+  "$py" "$here/docs_quote.py" "$manual" "$1" "$2" || fail "the manual and the game differ"
+}
+
+# stalls_within DIR lossy_100|lossy_200: at 100 ms no stall at all with the delay the sides chose; at 200 ms
+# the stalls under 1 % of the session.
+stalls_within() {
+  local d="$1" s stalled session
+  for s in host join; do
+    stalled=$(figure "$d/$s" stalled_us)
+    session=$(figure "$d/$s" session_us)
+    if [ "$2" = lossy_100 ]; then
+      [ "$stalled" = 0 ] || fail "the $s stalled ${stalled} us with D $(figure "$d/$s" delay_ms) ms"
+    else
+      [ $((stalled * 100)) -lt "$session" ] || fail "the $s stalled ${stalled} us of ${session} us, 1 % or more"
+    fi
+  done
+  echo "stalls: host $(figure "$d/host" stalled_us) us in $(figure "$d/host" stalls), join $(figure "$d/join" stalled_us) us in $(figure "$d/join" stalls), of $(figure "$d/host" session_us) us; D $(figure "$d/host" delay_ms) ms, the round trip measured by the host $(figure "$d/host" round_trip_ms) ms"
+}
+
+# same_game DIR [short]: both ended well, the same trace and record, a whole match (or with short, a
+# session the players left at one moment), and the record replays to it.
 same_game() {
-  local d="$1"
+  local d="$1" whole=1
+  [ "${2:-}" = short ] && whole=0
   for s in host join; do
     [ "$(cat "$d/$s/rc")" = 0 ] || fail "the $s ended with $(cat "$d/$s/rc"): $(cat "$d/$s/err")"
   done
   cmp -s "$d/host/trace" "$d/join/trace" || fail "the two sides' traces differ: $(diff "$d/host/trace" "$d/join/trace" | head -5)"
   cmp -s "$d/host/record" "$d/join/record" || fail "the two sides' records differ"
   grep -q '^match .* players=2 .* online=1$' "$d/host/trace" || fail "the match line does not say online"
-  grep -q '^end score=' "$d/host/trace" || fail "no whole match was played"
+  [ "$whole" = 0 ] || grep -q '^end score=' "$d/host/trace" || fail "no whole match was played"
+  grep -q '^tick' "$d/host/trace" || fail "no match was played"
   local seed
   seed=$(head -1 "$d/host/record" | grep -o 'seed [0-9]*' | awk '{print $2}')
   (cd "$d" && HOME="$d/home" XDG_DATA_HOME="$d/replay-data" "$game" --headless --players 2 --seed "$seed" \
     --script host/record --trace replay.trace >replay.out 2>&1) || fail "the record did not replay: $(cat "$d/replay.out")"
   cmp -s "$d/replay.trace" "$d/host/trace" || fail "the record replays to another trace: $(diff "$d/replay.trace" "$d/host/trace" | head -5)"
-  echo "the same trace on both sides and in the replay ($(grep -c '^tick' "$d/host/trace") ticks, $(grep '^end' "$d/host/trace"))"
+  echo "the same trace on both sides and in the replay ($(grep -c '^tick' "$d/host/trace") ticks, $(grep '^end' "$d/host/trace" || echo "left at $SESSION_QUIT_MS ms"))"
 }
 
 case "$check" in
@@ -182,16 +242,22 @@ case "$check" in
     [ "$check" = lossy_200 ] && oneway=100
     pair "$root" --delay-ms "$oneway" --loss 0.05 --seed 5 -- --
     same_game "$root"
-    for s in host join; do
-      stalled=$(figure "$root/$s" stalled_us)
-      session=$(figure "$root/$s" session_us)
-      if [ "$check" = lossy_100 ]; then
-        [ "$stalled" = 0 ] || fail "the $s stalled ${stalled} us with D $(figure "$root/$s" delay_ms) ms"
-      else
-        [ $((stalled * 100)) -lt "$session" ] || fail "the $s stalled ${stalled} us of ${session} us, 1 % or more"
-      fi
-    done
-    echo "stalls: host $(figure "$root/host" stalled_us) us, join $(figure "$root/join" stalled_us) us"
+    stalls_within "$root" "$check"
+    ;;
+  netns_lossy_100 | netns_lossy_200)
+    # The same links between network namespaces, through the game's own relay: the loss the kernel's
+    # (nftables), the delay vde's wirefilter's, both measured before the game and the loss again during it.
+    netns_need
+    NETNS_RTT_MS=100
+    [ "$check" = netns_lossy_200 ] && NETNS_RTT_MS=200
+    NETNS_LOSS_PERMILLE=50
+    netns_base="rbz$$"
+    # The delay is vde's wirefilter on each side's wire to the middle, where the game's own relay runs;
+    # the probes at a rate the relay takes from one side.
+    netns_make_wired "$netns_base" "$((NETNS_RTT_MS / 4))"
+    NETNS_PROBE_RATE=300 pair "$root" --netns-wired -- --
+    same_game "$root"
+    stalls_within "$root" "${check#netns_}"
     ;;
   desync)
     # The joiner never plays the host's third key (the first Enter on the options): the games go apart.
@@ -214,8 +280,11 @@ case "$check" in
     grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left"
     tail -1 "$root/host/record" | grep -q ' quit$' || fail "the host's record does not end as for a closed window"
     took=$(($(date -r "$root/host/rc" +%s) - ${killed_at:-$start}))
-    [ "$took" -le 15 ] || fail "the host took $took s to end after its friend was killed"
+    limit_s=15
+    [ "$took" -le "$limit_s" ] || fail "the host took $took s to end after its friend was killed"
     echo "the host ended ${took} s after the joiner was killed, saying: $(cat "$root/host/err")"
+    docs_quote "$root/host/err" "the friend leaves"
+    grep -q "ends within $limit_s seconds" "$manual" || fail "the manual does not say the game ends within $limit_s seconds"
     ;;
   hostile)
     pair "$root" --hostile --seed 3 -- --
@@ -240,6 +309,9 @@ case "$check" in
     same_game "$root"
     grep -q '^served ' "$root/hostile.log" || fail "the relay stopped serving: $(cat "$root/hostile.log")"
     cat "$root/hostile.log"
+    # The flooded room is closed and its flooder shut out (no room made anew): none is left waiting.
+    grep -q 'id="rooms-waiting">0<' "$root/relay.page" || fail "a room was left waiting: $(cat "$root/relay.page")"
+    grep -q 'id="sides-shut">[1-9]' "$root/relay.page" || fail "the flooder was not shut out: $(cat "$root/relay.page")"
     ;;
   host_wasd)
     # The host's W A S D and left Shift are the other player's keys: a match with them pressed all along is
@@ -296,6 +368,7 @@ case "$check" in
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'another build' "$root/$s/err" || fail "the $s did not say the builds differ: $(cat "$root/$s/err")"
       [ ! -s "$root/$s/trace" ] || fail "the $s played"
+      docs_quote "$root/$s/err" "the builds differ ($s)"
     done
     echo "both refused: $(cat "$root/host/err")"
     ;;
@@ -306,6 +379,7 @@ case "$check" in
       [ "$(cat "$root/$s/rc")" = 1 ] || fail "the $s ended with $(cat "$root/$s/rc"), not 1"
       grep -q 'too slow to play online' "$root/$s/err" || fail "the $s did not say the network is too slow: $(cat "$root/$s/err")"
       [ ! -s "$root/$s/trace" ] || fail "the $s played"
+      docs_quote "$root/$s/err" "the network is too slow ($s)"
     done
     echo "both refused: $(cat "$root/host/err")"
     ;;
@@ -329,6 +403,38 @@ case "$check" in
       grep -q FAIL "$root/$n.log" && bad=1
     done
     [ "$bad" = 0 ] || fail "a pair of the soak went apart (see $root)"
+    ;;
+  netns_soak)
+    # 50 seeds of random keys, each pair over a link of its own between network namespaces (50 to 200 ms
+    # round trip, 0 to 5 % lost each way, each measured), in short sessions that both players leave at 24 s
+    # of game time (the match is on from about 16 s), ONLINE_SOAK_PARALLEL pairs at a time (default 25:
+    # about 66 s on two cores, taskset -c 0,1).
+    netns_need
+    netns_base="rbz$$"
+    netns_make "$netns_base"
+    seeds="${ONLINE_SOAK_SEEDS:-50}"
+    started=$(date +%s)
+    for n in $(seq "$seeds"); do
+      while [ "$(jobs -rp | wc -l)" -ge "${ONLINE_SOAK_PARALLEL:-25}" ]; do wait -n; done
+      (
+        trap finish EXIT
+        pids=()
+        SESSION_QUIT_MS=24000
+        NETNS_RTT_MS=$((50 + (n * 37) % 151)) NETNS_LOSS_PERMILLE=$(((n * 13) % 6 * 10)) NETNS_PROBES=200 \
+          NETNS_PROBE_RATE=200 RANDOM_KEYS=$n pair "$root/$n" --netns --jitter-ms 3 --seed "$n" \
+          -- -- >"$root/$n.log" 2>&1
+        same_game "$root/$n" short >>"$root/$n.log" 2>&1 || exit 1
+        echo "seed $n: $(head -1 "$root/$n/link"); $(tail -1 "$root/$n.log")" >>"$root/$n.log"
+      ) &
+    done
+    wait
+    bad=0
+    for n in $(seq "$seeds"); do
+      tail -1 "$root/$n.log"
+      grep -q FAIL "$root/$n.log" && bad=1
+    done
+    [ "$bad" = 0 ] || fail "a pair of the soak failed: $(grep -h FAIL "$root"/*.log | head -5)"
+    echo "$seeds pairs in $(($(date +%s) - started)) s"
     ;;
   *)
     fail "no such check: $check"

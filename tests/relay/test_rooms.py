@@ -177,6 +177,119 @@ class RoomsTest(unittest.TestCase):
         self.assertEqual(self.rooms.rooms, {})
         self.assertEqual(self.rooms.rooms_of, {})
 
+    def test_a_create_or_join_sent_again_is_answered_again(self):
+        # Over datagrams an answer may be lost: the same create or join again from the same side is
+        # answered again, the same room and code; anything else from a side in a room stays dropped.
+        first = Heard(self.rooms)
+        self.rooms.frame(first.side, b"Cbuild-1")
+        self.rooms.frame(first.side, b"Cbuild-1")
+        self.assertEqual(first.got[0], first.got[1])
+        code = first.got[0][1:]
+        self.assertEqual(len(self.rooms.rooms), 1)
+        second = Heard(self.rooms, "10.0.0.2")
+        self.rooms.frame(second.side, b"J" + code)
+        self.rooms.frame(second.side, b"J" + code.lower())
+        self.assertEqual(second.got, [b"P\x01", b"P\x01"])
+        self.assertEqual(first.got[2:], [b"P\x00", b"P\x00"])
+        self.rooms.frame(first.side, b"Cbuild-1")  # the creator, paired, asks again: both answers
+        self.assertEqual(first.got[4:], [b"R" + code, b"P\x00"])
+        before = (len(first.got), len(second.got))
+        for who, frame in ((first, b"Canother-build"), (second, b"Cbuild-1"), (first, b"J" + code),
+                           (second, b"JZZZZZZZZZZ")):
+            self.rooms.frame(who.side, frame)
+        self.assertEqual((len(first.got), len(second.got)), before)
+        self.assertEqual(self.rooms.counts["paired"], 1)
+
+    def waiting(self):
+        return [room for room in self.rooms.rooms.values() if len(room.sides) == 1]
+
+    def test_a_flooded_room_is_closed_and_its_flooder_makes_no_room_anew(self):
+        # A side floods its room at five times its rate while its peer says nothing, and asks for a room
+        # of its own every so often, as the hostile neighbour of the online checks does: its room is
+        # closed, its peer told, and it gets no room again, not even after its peer went idle.
+        flooder, silent, code = pair(self.rooms)
+        flooder.side.holds = True
+        start = self.rooms.now
+        for t in range(1, 121):  # 2 minutes
+            self.rooms.frame(flooder.side, b"Csecond")  # first in its second: within its rate
+            for _ in range(2000):
+                self.rooms.frame(flooder.side, b"Dflood")
+            self.rooms.tick(start + t)
+            if t == self.rooms.limits.flood_seconds:
+                self.assertEqual(silent.got[-1], b"G")  # told at once
+                self.assertEqual(self.rooms.rooms, {})
+        self.assertEqual(self.waiting(), [])
+        self.assertEqual(self.rooms.rooms, {})
+        self.assertFalse([frame for frame in flooder.got if frame[:1] == b"R"])
+        self.assertFalse(flooder.dropped)  # held: its address and port still send
+        self.assertEqual(self.rooms.counts["shut"], 1)
+        # Once it is quiet as long as an idle side, its place is given back; then it may come again.
+        self.assertEqual(self.rooms.sides_of, {"10.0.0.1": 1})
+        self.rooms.tick(start + 121 + self.rooms.limits.idle_seconds + 1)
+        self.assertTrue(flooder.dropped)
+        self.assertEqual(self.rooms.sides_of, {})
+
+    def test_a_flooder_whose_carrier_closes_is_dropped_at_once(self):
+        flooder, other, _ = pair(self.rooms)
+        start = self.rooms.now
+        for t in range(1, self.rooms.limits.flood_seconds + 1):
+            for _ in range(1000):
+                self.rooms.frame(flooder.side, b"Dflood")
+            self.rooms.tick(start + t)
+        self.assertTrue(flooder.dropped)  # a WebSocket or a data channel: closed
+        self.assertEqual(other.got[-1], b"G")
+        # Its address's place stays taken until the flooder is quiet as long as an idle side.
+        self.assertEqual(self.rooms.sides_of.get("10.0.0.1"), 1)
+        self.rooms.tick(start + 10 + self.rooms.limits.idle_seconds)
+        self.assertIsNone(self.rooms.sides_of.get("10.0.0.1"))
+
+    def test_bursts_under_the_flood_time_keep_their_room(self):
+        first, second, _ = pair(self.rooms)
+        start = self.rooms.now
+        for t in range(1, 20):
+            for _ in range(1000 if t % self.rooms.limits.flood_seconds else 10):  # never so many seconds running
+                self.rooms.frame(first.side, b"Dburst")
+            self.rooms.tick(start + t)
+        self.assertEqual(len(self.rooms.rooms), 1)
+        self.rooms.frame(first.side, b"Dstill")
+        self.assertEqual(second.got[-1], b"Dstill")
+
+    def test_a_side_that_sends_only_what_is_not_taken_goes_idle(self):
+        # A room made, then nothing but frames the relay drops (data with nobody to take it, unknown kinds,
+        # a second create, guesses): that is not being heard, so the side and its room go after 30 s.
+        creator = Heard(self.rooms)
+        self.rooms.frame(creator.side, b"Cb")
+        start = self.rooms.now
+        for t in range(1, 40):
+            for frame in (b"Dnobody", b"Z", b"", b"Cagain", b"K with payload"):
+                if not creator.dropped:  # as a carrier does: a side dropped sends no more
+                    self.rooms.frame(creator.side, frame)
+            self.rooms.tick(start + t)
+            if t < self.rooms.limits.idle_seconds:
+                self.assertEqual(len(self.waiting()), 1, t)
+        self.assertTrue(creator.dropped)
+        self.assertEqual(self.rooms.rooms, {})
+        self.assertEqual(self.rooms.sides_of, {})
+
+    def test_what_is_taken_keeps_a_side(self):
+        # Waiting with keepalives, then a pair forwarding data: nobody is dropped in 2 minutes.
+        creator = Heard(self.rooms)
+        self.rooms.frame(creator.side, b"Cb")
+        code = creator.got[-1][1:]
+        start = self.rooms.now
+        for t in range(1, 60):
+            if t % 5 == 0:
+                self.rooms.frame(creator.side, b"K")
+            self.rooms.tick(start + t)
+        joiner = Heard(self.rooms, "10.0.0.2")
+        self.rooms.frame(joiner.side, b"J" + code)
+        for t in range(60, 120):
+            self.rooms.frame(creator.side, b"Dto")
+            self.rooms.frame(joiner.side, b"Dfro")
+            self.rooms.tick(start + t)
+        self.assertFalse(creator.dropped or joiner.dropped)
+        self.assertEqual(len(self.rooms.rooms), 1)
+
 
 if __name__ == "__main__":
     unittest.main()

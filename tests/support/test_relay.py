@@ -4,7 +4,9 @@ K keepalive), with a link of its own between the two sides of each room: a delay
 data frames lost each way, and on request hostile frames sent to each side among the real ones. It stands
 in for a network that this machine's kernel cannot shape (no netem) and keeps the checks unprivileged.
 
-Usage: test_relay.py --port-file FILE [--delay-ms MS] [--jitter-ms MS] [--loss P] [--hostile] [--seed N]
+Usage: test_relay.py --port-file FILE [--host ADDRESS] [--delay-ms MS] [--jitter-ms MS] [--loss P] [--hostile]
+                     [--seed N]
+(--host: the address to listen on, 127.0.0.1 unless told, 0.0.0.0 in a network namespace of its own.)
 With --hostile-at PORT it is no relay but a hostile neighbour of one (the game's own relay at PORT on
 loopback): from addresses of its own it sends it every kind of bad frame and floods a room of its own until
 --quit-after seconds have passed or it is ended, then pairs a fresh room and prints "served" if that room
@@ -117,6 +119,7 @@ def hostile_neighbour(port, seconds, rng):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--port-file", required=True)
+    ap.add_argument("--host", default="127.0.0.1")
     ap.add_argument("--delay-ms", type=float, default=0.0)
     ap.add_argument("--jitter-ms", type=float, default=0.0)
     ap.add_argument("--loss", type=float, default=0.0)
@@ -129,7 +132,7 @@ def main():
     if args.hostile_at:
         return hostile_neighbour(args.hostile_at, args.quit_after, rng)
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.bind(("127.0.0.1", 0))
+    sock.bind((args.host, 0))
     tmp = args.port_file + ".tmp"
     with open(tmp, "w") as f:
         f.write(str(sock.getsockname()[1]))

@@ -55,7 +55,7 @@ class UdpCarrier:
                 sendto(frame, addr)
             except OSError:
                 pass  # the socket's buffer full, or the side unreachable: lost, as a datagram may be
-        side = rm.Side(addr[0], send, lambda: self.sides.pop(addr, None))
+        side = rm.Side(addr[0], send, lambda: self.sides.pop(addr, None), holds=True)
         if not self.rooms.admit(side):
             self.rooms.counts["dropped"] += 1
             return None
@@ -123,7 +123,8 @@ async def serve(args, ready=None):
     import websockets
     limits = rm.Limits(sides_per_address=args.sides_per_address, rooms_per_address=args.rooms_per_address,
                        rooms=args.rooms, frames_per_second=args.frames_per_second,
-                       failed_joins_per_minute=args.failed_joins_per_minute, idle_seconds=args.idle_seconds)
+                       failed_joins_per_minute=args.failed_joins_per_minute, idle_seconds=args.idle_seconds,
+                       flood_seconds=args.flood_seconds)
     rooms = rm.Rooms(limits)
     loop = asyncio.get_running_loop()
     rooms.tick(loop.time())
@@ -179,6 +180,8 @@ def parse(argv):
     p.add_argument("--frames-per-second", type=int, default=400, help="per side; more are dropped")
     p.add_argument("--failed-joins-per-minute", type=int, default=20, help="per address")
     p.add_argument("--idle-seconds", type=float, default=rm.IDLE_SECONDS, help="a silent side is dropped after this")
+    p.add_argument("--flood-seconds", type=int, default=3,
+                   help="a side over its rate this many seconds running is shut out")
     return p.parse_args(argv)
 
 

@@ -7,7 +7,8 @@ def render(rooms):
     waiting = sum(1 for room in rooms.rooms.values() if len(room.sides) == 1)
     rows = [("rooms open", len(rooms.rooms)), ("rooms waiting for a second player", waiting),
             ("sides connected", len(rooms.sides)), ("pairs made", rooms.counts["paired"]),
-            ("frames forwarded", rooms.counts["forwarded"]), ("frames dropped", rooms.counts["dropped"])]
+            ("frames forwarded", rooms.counts["forwarded"]), ("frames dropped", rooms.counts["dropped"]),
+            ("sides shut out for flooding", rooms.counts["shut"])]
     table = "".join("<tr><th>%s</th><td id=\"%s\">%d</td></tr>" % (html.escape(name), name.split()[0] + "-" +
                                                                    name.split()[1], value) for name, value in rows)
     return ("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>RimBlaze relay</title></head>"
