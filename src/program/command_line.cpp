@@ -130,7 +130,9 @@ const CommandLineOption Options[] = {
     {"online", "host|join CODE", 0, SetOnline,
      "play a friend on another machine: host prints a room code, the\n"
      "friend joins with it; you play the first player (host) or the\n"
-     "second (join); the game ends when either leaves"},
+     "second (join); if the friend leaves you are told, and the game ends\n"
+     "within 15 seconds; two different builds, or a network too slow to\n"
+     "play, are refused with a message before the match"},
     {"relay", "HOST:PORT", 0, [](CommandLine& cl, const std::string& v) { cl.relay = v; },
      "the relay both sides meet at (default: the settings file's relay,\n"
      "else localhost:7717)"},
