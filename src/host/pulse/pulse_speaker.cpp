@@ -88,6 +88,7 @@ bool PulseSpeaker::Open() {
 void PulseSpeaker::Close() {
   if (loop_ != nullptr) {
     pa_threaded_mainloop_lock(loop_);
+    ending_ = true;
     CloseStream();
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
     if (woken_ != nullptr) api->io_free(woken_);
@@ -166,15 +167,16 @@ void PulseSpeaker::OpenStream() {
   attr.minreq = BytesOf(AskedRequestUsec, Rate);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   pa_stream_set_state_callback(stream_, &Calls::StreamState, this);
-  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                    PA_STREAM_ADJUST_LATENCY);
+  // The timing is asked for at every top-up and taken as the server gives it: the library's interpolation
+  // takes the stream's first answer (before the sink took anything) as seriously as the rest.
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     pa_stream_unref(stream_);
     stream_ = nullptr;
     return;
   }
   wave_.Restart();
-  placing_ = false;
+  placing_ = timed_ = false;
   open_.store(true);
   openedNs_ = NowNs();
 }
@@ -186,8 +188,7 @@ void PulseSpeaker::Calls::StreamState(pa_stream* s, void* self) {
     speaker->Note('o', 0, 0, 0);
     // Silence queued at once starts the stream; where it plays, the timing asked for tells.
     speaker->Pump();
-    pa_operation* op = pa_stream_update_timing_info(s, &Calls::Timed, self);
-    if (op != nullptr) pa_operation_unref(op);
+    speaker->AskTiming();
     pa_context* context = pa_stream_get_context(s);
     speaker->ticker_ = pa_context_rttime_new(context, pa_rtclock_now() + WakeUsec, &Calls::Ticked, self);
   } else if (!PA_STREAM_IS_GOOD(state)) {
@@ -195,12 +196,31 @@ void PulseSpeaker::Calls::StreamState(pa_stream* s, void* self) {
   }
 }
 
-void PulseSpeaker::Calls::Timed(pa_stream*, int, void* self) { static_cast<PulseSpeaker*>(self)->Pump(); }
+void PulseSpeaker::Calls::Timed(pa_stream* s, int, void* self) {
+  auto* speaker = static_cast<PulseSpeaker*>(self);
+  const pa_timing_info* t = pa_stream_get_timing_info(s);
+  // Until the sink has taken the stream's first samples its latency tells nothing of where they play.
+  if (t != nullptr && t->playing != 0 && t->read_index > 0) {
+    // The server's time stamp is on the wall clock: taken to the monotonic one.
+    timespec real{};
+    clock_gettime(CLOCK_REALTIME, &real);
+    const std::int64_t realNs = static_cast<std::int64_t>(real.tv_sec) * 1'000'000'000 + real.tv_nsec;
+    const std::int64_t stampNs = static_cast<std::int64_t>(t->timestamp.tv_sec) * 1'000'000'000 +
+                                 static_cast<std::int64_t>(t->timestamp.tv_usec) * 1000;
+    speaker->timedNs_ = stampNs - (realNs - NowNs());
+    speaker->timedAt_ =
+        static_cast<double>(t->read_index) / sizeof(float) - static_cast<double>(t->sink_usec) * Rate / 1e6;
+    speaker->timed_ = true;
+    speaker->Note('t', t->read_index / 4, static_cast<std::int64_t>(t->sink_usec), speaker->timedNs_);
+  }
+  speaker->Pump();
+}
 
 void PulseSpeaker::Calls::Ticked(pa_mainloop_api* api, pa_time_event* e, const struct timeval*, void* self) {
   auto* speaker = static_cast<PulseSpeaker*>(self);
   speaker->Pump();
   if (speaker->stream_ == nullptr) return;
+  speaker->AskTiming();
   // Let go after a silence in which nothing sounded and nothing was asked for; a tone posted after
   // this look asks for a stream again.
   speaker->wanted_.store(false);
@@ -227,7 +247,12 @@ void PulseSpeaker::CloseStream() {
   pa_stream_unref(stream_);
   stream_ = nullptr;
   open_.store(false);
-  Note('c', 0, 0, 0);
+  Note(ending_ ? 'e' : 'c', 0, 0, 0);
+}
+
+void PulseSpeaker::AskTiming() {
+  if (pa_operation* op = pa_stream_update_timing_info(stream_, &Calls::Timed, this); op != nullptr)
+    pa_operation_unref(op);
 }
 
 void PulseSpeaker::Pump() {
@@ -237,24 +262,23 @@ void PulseSpeaker::Pump() {
   if (!placing_) {
     // Changes are placed once the server says where the stream plays; until then silence is queued.
     const pa_timing_info* t = pa_stream_get_timing_info(stream_);
-    if (t != nullptr && t->playing != 0) {
+    if (timed_ && t != nullptr) {
       placing_ = true;
-      const std::int64_t sink = static_cast<std::int64_t>(std::max(t->configured_sink_usec, t->sink_usec)) * 1000;
+      const std::int64_t sink = static_cast<std::int64_t>(t->configured_sink_usec) * 1000;
       // One latency for the session: a stream is never placed sooner than the ones before it.
       sinkNs_ = std::max(sinkNs_, sink);
       latencyNs_ = std::max(latencyNs_, sinkNs_ + MarginNs);
       Note('l', latencyNs_, sinkNs_, static_cast<std::int64_t>(t->configured_sink_usec));
     } else {
-      pa_operation* op = pa_stream_update_timing_info(stream_, &Calls::Timed, this);
-      if (op != nullptr) pa_operation_unref(op);
+      AskTiming();
     }
   }
   if (placing_) {
-    pa_usec_t usec = 0;
-    if (pa_stream_get_time(stream_, &usec) < 0) return;
+    // Where the stream plays now: where it played when the server answered last, and the time since.
     at.known = true;
-    at.playing = static_cast<double>(usec) * Rate / 1e6;
-    at.writable = static_cast<std::uint64_t>(at.playing + static_cast<double>(sinkNs_ + TakenMarginNs) * Rate / 1e9);
+    at.playing = timedAt_ + static_cast<double>(at.nowNs - timedNs_) * Rate / 1e9;
+    at.writable = static_cast<std::uint64_t>(
+        std::max(0.0, at.playing + static_cast<double>(sinkNs_ + TakenMarginNs) * Rate / 1e9));
   }
   void* data = nullptr;
   std::size_t bytes = Room * sizeof(float);
@@ -286,11 +310,16 @@ void PulseSpeaker::WriteNotes() {
     const Noted& n = notes_[taken % NotesKept];
     if (n.kind == 'o') {
       std::fprintf(probe_, "open %d 0.000 0 %lld 1\n", static_cast<int>(AheadSamples), static_cast<long long>(n.ns));
-    } else if (n.kind == 'c') {
-      std::fprintf(probe_, "close 0 0.000 0 %lld 0\n", static_cast<long long>(n.ns));
+    } else if (n.kind == 'c' || n.kind == 'e') {
+      // The last one, as the game ends, says so: it comes whenever the game ends, not after a silence.
+      std::fprintf(probe_, "%s 0 0.000 0 %lld 0\n", n.kind == 'c' ? "close" : "end", static_cast<long long>(n.ns));
     } else {
-      std::fprintf(probe_, "%s %lld %lld %lld %lld\n", n.kind == 'w' ? "write" : "latency", static_cast<long long>(n.a),
-                   static_cast<long long>(n.b), static_cast<long long>(n.c), static_cast<long long>(n.ns));
+      std::fprintf(probe_, "%s %lld %lld %lld %lld\n",
+                   n.kind == 'w'   ? "write"
+                   : n.kind == 't' ? "timing"
+                                   : "latency",
+                   static_cast<long long>(n.a), static_cast<long long>(n.b), static_cast<long long>(n.c),
+                   static_cast<long long>(n.ns));
     }
   }
   notesTaken_.store(taken, std::memory_order_release);

@@ -57,6 +57,8 @@ class PulseSpeaker final : public Speaker {
   void OpenStream();
   // Lets the stream go (the client's thread).
   void CloseStream();
+  // Asks the server where the stream plays (the client's thread).
+  void AskTiming();
   // Writes what the queue needs now (the client's thread).
   void Pump();
   // Wakes the client's thread (any thread; never waits).
@@ -80,6 +82,10 @@ class PulseSpeaker final : public Speaker {
   std::atomic<bool> wanted_{false};  // a tone was posted while no stream was open
   std::atomic<bool> open_{false};    // a stream is open
   bool placing_ = false;             // the stream's timing is known: changes are placed
+  bool timed_ = false;               // the server said where the stream plays:
+  double timedAt_ = 0.0;             // the sample playing
+  std::int64_t timedNs_ = 0;         // at this time
+  bool ending_ = false;              // the speaker closes for good
   bool raised_ = false;
   std::int64_t openedNs_ = 0;
   std::int64_t letGoAfterNs_ = LetGoAfterNs;
