@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef RIMBLAZE_PULSE
 namespace {
 // What the environment asks for: "sdl", "pulse", or empty for the usual choice.
 std::string Asked() {
@@ -16,6 +17,7 @@ std::string Asked() {
   return {};
 }
 }  // namespace
+#endif
 
 bool ChosenSpeaker::Open() {
   Close();
