@@ -45,7 +45,8 @@ class SdlSpeaker final : public Speaker {
   static constexpr int AskedBlock = 128;
   static constexpr const char* ServerBufferMs = "5";  // two blocks
   bool OpenDevice();
-  void CloseDevice();
+  // Closes the device; what: the probe's word for it ("close" after a silence, "end" as the game ends).
+  void CloseDevice(const char* what = "close");
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce);
   // The keeper thread: opens the device when a tone is wanted, closes it after a real silence.
   void Keep();
