@@ -37,8 +37,9 @@ struct PulseSpeaker::Calls {
   // The stream or the connection changed state.
   static void StreamState(pa_stream* s, void* self);
   static void ContextState(pa_context* c, void* self);
-  // The server's timing came in.
+  // The server's timing came in; the stream was corked.
   static void Timed(pa_stream* s, int success, void* self);
+  static void Corked(pa_stream* s, int success, void* self);
 };
 
 bool PulseSpeaker::Open() {
@@ -139,7 +140,7 @@ void PulseSpeaker::Calls::Woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_ev
   std::uint64_t count = 0;
   (void)!read(fd, &count, sizeof count);
   speaker->Raise();
-  if (speaker->stream_ == nullptr) {
+  if (speaker->stream_ == nullptr || speaker->corked_) {
     if (speaker->wanted_.exchange(false)) speaker->OpenStream();
     return;
   }
@@ -157,6 +158,14 @@ void PulseSpeaker::Raise() {
 
 void PulseSpeaker::OpenStream() {
   if (context_ == nullptr || pa_context_get_state(context_) != PA_CONTEXT_READY) return;
+  if (stream_ != nullptr && corked_) {
+    // The stream let go before plays on from where it stopped, once the sink takes it again.
+    if (pa_operation* op = pa_stream_cork(stream_, 0, nullptr, nullptr); op != nullptr) pa_operation_unref(op);
+    corked_ = placing_ = timed_ = false;
+    corkRead_ = readSeen_;
+    Started();
+    return;
+  }
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, Rate, 1};
   stream_ = pa_stream_new(context_, "Speaker", &spec, nullptr);
   if (stream_ == nullptr) return;
@@ -177,30 +186,37 @@ void PulseSpeaker::OpenStream() {
   }
   wave_.Restart();
   placing_ = timed_ = false;
-  open_.store(true);
-  openedNs_ = NowNs();
 }
 
 void PulseSpeaker::Calls::StreamState(pa_stream* s, void* self) {
   auto* speaker = static_cast<PulseSpeaker*>(self);
   const pa_stream_state_t state = pa_stream_get_state(s);
   if (state == PA_STREAM_READY) {
-    speaker->Note('o', 0, 0, 0);
-    // Silence queued at once starts the stream; where it plays, the timing asked for tells.
-    speaker->Pump();
-    speaker->AskTiming();
-    pa_context* context = pa_stream_get_context(s);
-    speaker->ticker_ = pa_context_rttime_new(context, pa_rtclock_now() + WakeUsec, &Calls::Ticked, self);
+    speaker->Started();
   } else if (!PA_STREAM_IS_GOOD(state)) {
     speaker->CloseStream();
   }
 }
 
+void PulseSpeaker::Started() {
+  open_.store(true);
+  openedNs_ = NowNs();
+  Note('o', 0, 0, 0);
+  // Silence queued at once starts a new stream; where it plays, the timing asked for tells.
+  Pump();
+  AskTiming();
+  ticker_ = pa_context_rttime_new(context_, pa_rtclock_now() + WakeUsec, &Calls::Ticked, this);
+}
+
+void PulseSpeaker::Calls::Corked(pa_stream*, int, void* self) { static_cast<PulseSpeaker*>(self)->AskTiming(); }
+
 void PulseSpeaker::Calls::Timed(pa_stream* s, int, void* self) {
   auto* speaker = static_cast<PulseSpeaker*>(self);
   const pa_timing_info* t = pa_stream_get_timing_info(s);
-  // Until the sink has taken the stream's first samples its latency tells nothing of where they play.
-  if (t != nullptr && t->playing != 0 && t->read_index > 0) {
+  if (t != nullptr) speaker->readSeen_ = std::max(speaker->readSeen_, static_cast<std::int64_t>(t->read_index));
+  // Until the sink has taken the stream's first samples (or the first since it was let go) its latency
+  // tells nothing of where they play.
+  if (t != nullptr && !speaker->corked_ && t->playing != 0 && t->read_index > speaker->corkRead_) {
     // The server's time stamp is on the wall clock: taken to the monotonic one.
     timespec real{};
     clock_gettime(CLOCK_REALTIME, &real);
@@ -227,7 +243,7 @@ void PulseSpeaker::Calls::Ticked(pa_mainloop_api* api, pa_time_event* e, const s
   const std::int64_t now = NowNs();
   if (speaker->wave_.Quiet() &&
       now - std::max(speaker->openedNs_, speaker->wave_.LastSoundNs()) >= speaker->letGoAfterNs_) {
-    speaker->CloseStream();
+    speaker->LetGo();
     if (speaker->wanted_.exchange(false)) speaker->OpenStream();
     return;
   }
@@ -235,19 +251,35 @@ void PulseSpeaker::Calls::Ticked(pa_mainloop_api* api, pa_time_event* e, const s
   pa_context_rttime_restart(pa_stream_get_context(speaker->stream_), e, pa_rtclock_now() + WakeUsec);
 }
 
-void PulseSpeaker::CloseStream() {
+void PulseSpeaker::StopTicker() {
   if (ticker_ != nullptr && context_ != nullptr) {
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
     api->time_free(ticker_);
   }
   ticker_ = nullptr;
+}
+
+void PulseSpeaker::LetGo() {
+  StopTicker();
+  // Corked, the stream wakes nobody and the server may let its sink sleep; the queue stays.
+  if (pa_operation* op = pa_stream_cork(stream_, 1, &Calls::Corked, this); op != nullptr) pa_operation_unref(op);
+  corked_ = true;
+  open_.store(false);
+  Note('c', 0, 0, 0);
+}
+
+void PulseSpeaker::CloseStream() {
+  StopTicker();
   if (stream_ == nullptr) return;
+  const bool wasOpen = !corked_;
+  corked_ = false;
+  corkRead_ = readSeen_ = 0;
   pa_stream_set_state_callback(stream_, nullptr, nullptr);
   pa_stream_disconnect(stream_);
   pa_stream_unref(stream_);
   stream_ = nullptr;
   open_.store(false);
-  Note(ending_ ? 'e' : 'c', 0, 0, 0);
+  if (wasOpen || ending_) Note(ending_ ? 'e' : 'c', 0, 0, 0);
 }
 
 void PulseSpeaker::AskTiming() {
@@ -256,7 +288,7 @@ void PulseSpeaker::AskTiming() {
 }
 
 void PulseSpeaker::Pump() {
-  if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  if (stream_ == nullptr || corked_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
   QueuedWave::Stand at;
   at.nowNs = NowNs();
   if (!placing_) {

@@ -3,10 +3,10 @@
 // change of tone written over the part of the queue the server has not taken, at the sample that plays
 // one fixed latency after its due time by the server's own timing (where the stream plays, the sink's
 // latency). The latency is the server's sink latency and a margin, the same for a stream just opened as
-// for one open for minutes. A stream is opened at a tone and let go after a second in which nothing
-// sounded; the connection to the server stays. The game never waits: it posts into the wave's ring and
-// wakes the client's thread through an eventfd; that thread takes no lock the game holds and allocates
-// nothing of its own.
+// for one open for minutes. A stream is opened at the first tone and let go (corked: nothing wakes, the
+// server may let its sink sleep) after a second in which nothing sounded, and played on at the next tone. The game
+// never waits: it posts into the wave's ring and wakes the client's thread through an eventfd; that thread takes no
+// lock the game holds and allocates nothing of its own.
 #pragma once
 #include <array>
 #include <atomic>
@@ -53,9 +53,14 @@ class PulseSpeaker final : public Speaker {
   // stream or the connection changed state, the timing came in), in the source file.
   struct Calls;
   friend struct Calls;
-  // Opens a stream for a tone (the client's thread).
+  // Opens a stream for a tone, or plays on the one let go (the client's thread).
   void OpenStream();
-  // Lets the stream go (the client's thread).
+  // The stream plays: its top-ups start (the client's thread).
+  void Started();
+  // Lets the stream go after a silence: corked, its top-ups stopped (the client's thread).
+  void LetGo();
+  void StopTicker();
+  // Ends the stream (the client's thread).
   void CloseStream();
   // Asks the server where the stream plays (the client's thread).
   void AskTiming();
@@ -82,6 +87,9 @@ class PulseSpeaker final : public Speaker {
   std::atomic<bool> wanted_{false};  // a tone was posted while no stream was open
   std::atomic<bool> open_{false};    // a stream is open
   bool placing_ = false;             // the stream's timing is known: changes are placed
+  bool corked_ = false;              // let go after a silence
+  std::int64_t readSeen_ = 0;        // the last of the server's read index seen
+  std::int64_t corkRead_ = 0;        // that when the stream was let go
   bool timed_ = false;               // the server said where the stream plays:
   double timedAt_ = 0.0;             // the sample playing
   std::int64_t timedNs_ = 0;         // at this time
