@@ -2,8 +2,8 @@
 # The speaker heard through a real sound server of the check's own (a user PulseAudio daemon with a null
 # sink, the monitor recorded with time stamps), the game in its window on a virtual display playing the
 # title's tune and the start of a match, once with the speaker's own let-go and once with the device
-# held open: every sound is heard, each tone at most 9 ms (median) and 12 ms (p90) after its time (about
-# 1-2 ms on an idle machine through the speaker's own client: the margin is a loaded one's), the device
+# held open: every sound is heard, each tone at most 8 ms (median) and 10 ms (p90) after its time (about
+# 3 ms through the speaker's own client, idle or loaded: the margin is SDL's), the device
 # let go only after a second of silence and taken again only for a tone, no more than a third of the
 # sounds held longer than in --wav (a change placed late), no drop-out, and the sounds of the two runs
 # (a fresh stream at each sound, one stream open throughout) one latency after their time within 1.5 ms.
@@ -43,7 +43,7 @@ for run in closed open; do
   grep -q '^open' "probe_$run.log" || { echo "the speaker never opened the sound device"; cat "stderr_$run.txt"; exit 1; }
   echo "the device $run between the sounds:"
   SPEAKER_HEARD_FIGURES=$work/figures_$run python3 "$heard_tool" analyse "$work/heard_$run" "game_$run.wav" "probe_$run.log" \
-    --check 9 12 --no-dropouts || failed=1
+    --check 8 10 --no-dropouts || failed=1
 done
 read -r closed _ < "$work/figures_closed"
 read -r _ open _ < "$work/figures_open"
