@@ -22,7 +22,7 @@ for c in $configs; do
   esac
   if [ "$device" = open ]; then env+=(OPEN=1); else env+=(CLOSED=1); fi
   out=$(env "${env[@]}" "$here/speaker_heard.sh" "$build" 2>&1)
-  figure() { grep "$1" <<< "$out" | sed -E "$2" | head -1; }
+  figure() { grep "$1" <<< "$out" | sed -nE "${2}p" | head -1; }
   closed=$(figure 'device closed' 's/.*median +([0-9.]+) ms, p90 +([0-9.]+) ms, max +([0-9.]+) ms.*\(([0-9]+) sounds\)/\1 \/ \2 \/ \3 (\4)/')
   open=$(figure 'device open ' 's/.*median +([0-9.]+) ms, p90 +([0-9.]+) ms, max +([0-9.]+) ms.*\(([0-9]+) sounds\)/\1 \/ \2 \/ \3 (\4)/')
   off=$(figure 'from their place' 's/.*: ([0-9]+ of [0-9]+).*/\1/')
