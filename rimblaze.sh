@@ -15,12 +15,14 @@ cd "$(dirname "$0")"
 # What the build needs (the fonts are converted from two of these packages at build time) ...
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev libgmock-dev
                 libbenchmark-dev hershey-fonts-data console-setup-linux
+                libpulse-dev  # the speaker's own client of the sound server
                 libxdamage-dev libxtst-dev)  # the last two: the window's X-side timer (bench/tools)
 # ... and what the window checks of the test suite run under (the speaker heard through a sound server
 # of the check's own: PulseAudio, its client tools, python3 for the recording; ImageMagick for the
 # pictures), and the tools that check the menu entry, the metainfo and the manual page.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3 desktop-file-utils appstream
-               man-db)
+               man-db
+               pipewire pipewire-pulse wireplumber dbus)  # the speaker heard on PipeWire (bench/speaker_heard.sh)
 # The relay for online games (tools/relay): Python's asyncio on uvloop, WebSockets, data channels through
 # aiortc; its checks are part of the test suite.
 RELAY_PACKAGES=(python3 python3-websockets python3-aiortc python3-uvloop)

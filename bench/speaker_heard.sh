@@ -7,8 +7,10 @@
 # the output (median, p90, max), the changes more than 1 ms from their place against --wav, the
 # drop-outs, and the game's CPU over the run (share of one core).
 #   bench/speaker_heard.sh BUILD_DIR
-# SERVER=pulseaudio (default) or pipewire; DRIVER=pulseaudio (default) or pipewire (SDL's own driver);
-# LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match);
+# SERVER=pulseaudio (default) or pipewire; the game's own client of the PulseAudio protocol (default),
+# SPEAKER=sdl for SDL's PulseAudio driver in its place, DRIVER=pipewire for SDL's own PipeWire driver;
+# LOAD=N busy loops beside the game; MATCHES=N plays the session N times over (a long match), MINUTES=N
+# as many times as N minutes of play take (MINUTES=10: the ten-minute match);
 # SOUND=off plays it with the game's sound option off (the CPU without sound); LET_GO_MS=N has the
 # speaker let its device go after N ms of silence (RIMBLAZE_SPEAKER_LET_GO_MS; the game's own is a
 # second, so that nearly every sound finds it closed and opens it afresh), OPEN=1 after 30 s (held
@@ -48,6 +50,8 @@ else
   cp "$script" "$work/script"
 fi
 matches=${MATCHES:-1}
+# The session lasts its last line's time; N minutes of play take that many sessions, rounded up.
+[ -n "${MINUTES:-}" ] && matches=$(awk -v m="$MINUTES" '$1 ~ /^[0-9]+$/ { t = $1 } END { n = int((m * 60000 + t - 1) / t); print n < 1 ? 1 : n }' "$script")
 if [ "$matches" -gt 1 ]; then
   # The play-again prompt answered yes and the match played again, its times moved on.
   awk -v n="$matches" '
@@ -76,6 +80,10 @@ letgo_ms=${LET_GO_MS:-}
 [ "${OPEN:-0}" = 1 ] && letgo_ms=30000
 letgo=()
 [ -n "$letgo_ms" ] && letgo=("RIMBLAZE_SPEAKER_LET_GO_MS=$letgo_ms")
+[ "${SPEAKER:-own}" = sdl ] && letgo+=(RIMBLAZE_SPEAKER=sdl)
+speaker="the game's own PulseAudio client"
+[ "${SPEAKER:-own}" = sdl ] && speaker="SDL's $DRIVER driver"
+[ "$DRIVER" != pulseaudio ] && speaker="SDL's $DRIVER driver"
 (cd "$work" && env "${letgo[@]}" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=$DRIVER RIMBLAZE_SPEAKER_LOG=$work/probe.log \
   taskset -c "$cpus" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ./run.sh "$build/rimblaze" --seed 3 --script script --wav game.wav >/dev/null 2>"$work/stderr.txt"; echo $? > code.txt) &
@@ -92,7 +100,7 @@ wait "$runner"
 sleep 0.5
 stop_recording
 [ ${#loads[@]} -gt 0 ] && kill "${loads[@]}"
-echo "server $SERVER, SDL's driver $DRIVER, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo_ms:+, the device let go after $letgo_ms ms of silence}"
+echo "server $SERVER, speaker: $speaker, load ${LOAD:-0} busy loops, sound ${SOUND:-on}, $matches match(es)${letgo_ms:+, the device let go after $letgo_ms ms of silence}"
 awk -v d=$((t2 - t1)) -v hz="$(getconf CLK_TCK)" -v s="$span" \
   'BEGIN { printf "the game'\''s CPU in the match: %.2f %% of a core over %d s\n", 100 * d / hz / s, s }'
 grep -v '^ALSA' "$work/stderr.txt" | head -5

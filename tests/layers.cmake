@@ -1,11 +1,11 @@
 # What may include what (HACKING.md): every source keeps to its layer, and the check itself names each
 # of the faults planted in tests/layers (a game folder including a host, SDL, Xlib or the program, the
 # machine including the script reader or a host, the scripting including a host, a host including the
-# machine's insides, the sprites including play, the state including the history).
+# machine's insides or the sound server's library outside host/pulse/, the sprites including play, the state including the history).
 add_test(NAME layers_include_rules
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
 add_test(NAME layers_check_names_planted_faults
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/layers -DEXPECT_FAULTS=10
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/layers -DEXPECT_FAULTS=11
           -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
 # The comforts out of the game: the game's library links no history and defines none of it; the same
 # check, given the history's own library and a link to it, names both.

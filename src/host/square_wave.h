@@ -21,6 +21,20 @@ class SquareWave {
   void Render(float* out, int count, int rate);
   // True when silence is asked for and the fade has ended (the audio thread).
   bool Quiet() const { return targetHz_.load(std::memory_order_relaxed) <= 0.0 && level_ <= 0.0f; }
+  // Where the wave stands between two samples: enough to render on from there again.
+  struct Moment {
+    double targetHz = 0.0, hz = 0.0, phase = 0.0;
+    float level = 0.0f;
+  };
+  // The wave's moment now (the audio thread).
+  Moment Now() const { return {targetHz_.load(std::memory_order_relaxed), hz_, phase_, level_}; }
+  // Takes the wave back to a moment it was at (the audio thread): what it renders next is what it rendered then.
+  void Resume(const Moment& m) {
+    targetHz_.store(m.targetHz, std::memory_order_relaxed);
+    hz_ = m.hz;
+    phase_ = m.phase;
+    level_ = m.level;
+  }
 
  private:
   std::atomic<double> targetHz_{0.0};

@@ -9,13 +9,18 @@
                                        MEDIAN_MS P90_MS it exits 1 when a sound is not heard, the delay's
                                        median or p90 is over them, the device was let go less than
                                        a second after a tone or opened again with no tone asked for,
-                                       or a third of the sounds hold a pitch;
-                                       SPEAKER_HEARD_DETAIL=1 prints every sound's figures
+                                       a third of the sounds hold a pitch, or (with --no-dropouts
+                                       after them) a sound has a drop-out in it;
+                                       SPEAKER_HEARD_DETAIL=1 prints every sound's figures;
+                                       SPEAKER_HEARD_FIGURES=FILE writes one line: the medians of the
+                                       device closed and open (nan for none), the changes off their
+                                       place and the drop-outs
 
 The recording's clock: every read from parec is stamped on arrival; a sample arrives no sooner than
 the server hands it over, so the earliest stamp less the samples since is the time of a sample.
 """
 import array
+import bisect
 import os
 import signal
 import subprocess
@@ -56,15 +61,23 @@ def record(device, out):
 
 
 class Clock:
-    """The monotonic time of a recorded sample: the earliest stamp less the samples after it, over the
-    reads of the second around it (a recorder that fell behind and lost samples is caught up with)."""
+    """The monotonic time of a recorded sample: a read that holds the sample came no sooner than the server
+    handed it over, so its stamp less the samples after it bounds the sample's time; the earliest bound over
+    the reads of the next 100 ms is its time. Only reads after the sample: when a stream connects, the sink
+    takes another block size and the monitor's samples come about 2 ms later for good, and a clock drawn
+    from reads before that would time a sound just after it that much early."""
 
     def __init__(self, path):
         with open(path) as f:
             self.reads = [tuple(map(int, line.split())) for line in f if line.strip()]
+        self.counts = [n for n, _ in self.reads]
 
     def zero(self, i):
-        near = [t - n * 1_000_000_000 // RATE for n, t in self.reads if abs(n - i) <= RATE // 2]
+        at = bisect.bisect_left(self.counts, i)
+        near = [t - n * 1_000_000_000 // RATE for n, t in self.reads[at:at + 200] if n - i <= RATE // 10]
+        if not near and self.reads:
+            n, t = self.reads[min(at, len(self.reads) - 1)]
+            near = [t - n * 1_000_000_000 // RATE]
         return min(near) if near else 0
 
     def time(self, i):
@@ -113,7 +126,7 @@ def percentile(v, p):
     return v[min(len(v) - 1, int(p * (len(v) - 1) + 0.5))] if v else float("nan")
 
 
-def analyse(out, wav_path, log_path, check):
+def analyse(out, wav_path, log_path, check, no_dropouts=False):
     detail = os.environ.get("SPEAKER_HEARD_DETAIL") == "1"
     rec = array.array("f")
     with open(out + ".raw", "rb") as f:
@@ -218,6 +231,11 @@ def analyse(out, wav_path, log_path, check):
     print("drop-outs (runs of 0.5 ms or more of exact zeros inside sounds): %d, %.1f ms in all" %
           (dropouts, dropout_ms))
     print("sounds longer or shorter than in the file by more than 1 ms with no drop-out in them: %d" % held)
+    figures = os.environ.get("SPEAKER_HEARD_FIGURES")
+    if figures:
+        with open(figures, "w") as f:
+            f.write("%.3f %.3f %d %d\n" % (percentile(delays["closed"], 0.5), percentile(delays["open"], 0.5),
+                                           off_place, dropouts))
     if check is None:
         return 0
     failed = []
@@ -234,6 +252,8 @@ def analyse(out, wav_path, log_path, check):
     # a loaded machine, a sound off the session's latency and a drop-out are reported only.
     if held * 3 > len(placed):
         failed.append("%d sounds with a change off its place" % held)
+    if no_dropouts and dropouts:
+        failed.append("%d drop-outs (%.1f ms) inside the sounds" % (dropouts, dropout_ms))
     for f in failed:
         print("FAIL: " + f)
     return 1 if failed else 0
@@ -242,9 +262,10 @@ def analyse(out, wav_path, log_path, check):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "record":
         record(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) in (5, 8) and sys.argv[1] == "analyse":
-        check = (float(sys.argv[6]), float(sys.argv[7])) if len(sys.argv) == 8 and sys.argv[5] == "--check" else None
-        sys.exit(analyse(sys.argv[2], sys.argv[3], sys.argv[4], check))
+    elif len(sys.argv) in (5, 8, 9) and sys.argv[1] == "analyse":
+        check = (float(sys.argv[6]), float(sys.argv[7])) if len(sys.argv) >= 8 and sys.argv[5] == "--check" else None
+        no_dropouts = len(sys.argv) == 9 and sys.argv[8] == "--no-dropouts"
+        sys.exit(analyse(sys.argv[2], sys.argv[3], sys.argv[4], check, no_dropouts))
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

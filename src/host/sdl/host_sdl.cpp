@@ -13,11 +13,11 @@
 #include "host/overlay.h"
 #include "host/png_capture.h"
 #include "host/sdl/event_wait.h"
-#include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/port_controls.h"
 #include "host/sdl/real_clock.h"
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/settings_file.h"
+#include "host/sdl/speaker_choice.h"
 #include "host/sdl/virtual_pad.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/x11_watch.h"
@@ -273,7 +273,7 @@ class SdlHost final : public Host {
   WindowKeys keys_;
   SessionCore session_;
   SdlWindow window_;
-  SdlSpeaker speaker_;
+  ChosenSpeaker speaker_;
   PortControls controls_;
   WavWriter wav_;
   RealPacer pacer_;

@@ -60,13 +60,13 @@ bool SdlSpeaker::OpenDevice() {
   return true;
 }
 
-void SdlSpeaker::CloseDevice() {
+void SdlSpeaker::CloseDevice(const char* what) {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // its thread ends: nothing wakes while the speaker is silent
   ProbeTicks();
   device_ = 0;
   open_.store(false);
-  Probe("close", 0, 0.0, 0);
+  Probe(what, 0, 0.0, 0);
 }
 
 void SdlSpeaker::Keep() {
@@ -115,7 +115,7 @@ void SdlSpeaker::Close() {
     wake_.notify_one();
     keeper_.join();
   }
-  CloseDevice();
+  CloseDevice("end");  // the last one, whenever the game ends: not after a silence
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
   if (probe_ != nullptr) std::fclose(probe_);

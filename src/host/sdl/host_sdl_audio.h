@@ -16,21 +16,22 @@
 #include <mutex>
 #include <thread>
 
+#include "host/speaker.h"
 #include "host/timed_wave.h"
 
-class SdlSpeaker {
+class SdlSpeaker final : public Speaker {
  public:
   // Opens the sound device; false (and one line on stderr) when there is none: the game runs silent.
-  bool Open();
-  void Close();
+  bool Open() override;
+  void Close() override;
   // The frequency to sound from game time ms on (0 for silence); dueNs is when ms is due on the
   // monotonic clock (the pacer's deadline), which places the first change after a silence.
-  void Set(std::uint32_t ms, double hz, std::int64_t dueNs);
+  void Set(std::uint32_t ms, double hz, std::int64_t dueNs) override;
   // The frequency to sound from now on, with no game time (the window lost the keyboard, the end).
-  void SetNow(double hz);
+  void SetNow(double hz) override;
   // The loudness, 0 to 100.
-  void SetVolume(int percent) { wave_.SetVolume(percent); }
-  ~SdlSpeaker() { Close(); }
+  void SetVolume(int percent) override { wave_.SetVolume(percent); }
+  ~SdlSpeaker() override { Close(); }
 
  private:
   // Let go after this long with nothing sounding: the quiet between two tones of one play keeps it, a
@@ -44,7 +45,8 @@ class SdlSpeaker {
   static constexpr int AskedBlock = 128;
   static constexpr const char* ServerBufferMs = "5";  // two blocks
   bool OpenDevice();
-  void CloseDevice();
+  // Closes the device; what: the probe's word for it ("close" after a silence, "end" as the game ends).
+  void CloseDevice(const char* what = "close");
   void Post(std::uint32_t ms, double hz, std::int64_t dueNs, bool atOnce);
   // The keeper thread: opens the device when a tone is wanted, closes it after a real silence.
   void Keep();

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "host/sdl/host_sdl_audio.h"
 #include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/port_keys.h"
 #include "host/sdl/real_clock.h"
@@ -11,6 +10,7 @@
 #include "host/sdl/settings_file.h"
 #include "host/sdl/window_keys.h"
 #include "host/session_core.h"
+#include "host/speaker.h"
 #include "machine/graph.h"
 
 PortControls::PortControls(const PortParts& parts, PortStart start)

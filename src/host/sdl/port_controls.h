@@ -16,14 +16,14 @@
 class SdlWindow;
 class WindowKeys;
 class SessionCore;
-class SdlSpeaker;
+class Speaker;
 
 // What the controls act on, all kept by the window host.
 struct PortParts {
   SdlWindow& window;
   WindowKeys& keys;
   SessionCore& session;
-  SdlSpeaker& speaker;
+  Speaker& speaker;
   std::function<void()> show;  // the window drawn at once (a line to show)
 };
 
