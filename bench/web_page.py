@@ -4,7 +4,7 @@
 # while a match ticks (a scripted human running and shooting, in real time) in a 1280x1024 page with the
 # picture filling it, and the site's size gzipped. With a second site (an earlier build's, for one), Chromium
 # measures both in interleaved rounds, the renderer and the GPU process together, so that what the machine
-# does meanwhile falls on both alike.
+# does meanwhile falls on both alike (ENGINES=chromium,webkit: WebKit's web and GPU processes too).
 #   bench/web_page.py [SITE_DIR [EARLIER_SITE_DIR]]   (default build-web/site; ROUNDS=N rounds of each, 3 by
 #                                   default; needs chromium, chromium-driver, python3-selenium, and for WebKit
 #                                   webkit2gtk-driver and xvfb, else it is left out)
@@ -23,6 +23,7 @@ import site_size  # noqa: E402
 site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build-web", "site")
 earlier = sys.argv[2] if len(sys.argv) > 2 else None
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
+ENGINES = os.environ.get("ENGINES", "chromium").split(",")  # the engines measured against the earlier site
 MEASURE_FROM_MS, MEASURE_S = 20000, 20  # the match of the golden script runs from 13 s on
 
 
@@ -155,32 +156,34 @@ def measure(engine, started, site=site, quiet=False):
 failed = False
 
 
-def against_earlier():
-    """This site and the earlier one in Chromium, round after round; the median of each."""
+def against_earlier(engine):
+    """This site and the earlier one in engine, round after round; the median of each."""
     import statistics
-    bc.ENGINE = "chromium"
-    bc.need_browser(earlier, engines=("chromium",))
+    bc.ENGINE = engine
+    bc.need_browser(earlier, engines=(engine,))
+    page, drawing = (name for name, _ in PROCESSES[engine])
     runs = {"this": [], "earlier": []}
     for n in range(ROUNDS):
         for which, where in (("this", site), ("earlier", earlier)):
             started = []
             try:
-                renderer, gpu = measure("chromium", started, where, quiet=True)
+                renderer, gpu = measure(engine, started, where, quiet=True)
             finally:
-                end_left_behind("chromium", started)
+                end_left_behind(engine, started)
             runs[which].append((renderer, gpu))
-            print("round %d, %-7s site: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one core" %
-                  (n + 1, which, renderer, gpu, renderer + gpu))
+            print("%s round %d, %-7s site: %s %.1f %%, %s %.1f %%, together %.1f %% of one core" %
+                  (engine, n + 1, which, page, renderer, drawing, gpu, renderer + gpu))
     for which in ("this", "earlier"):
         r = statistics.median(x[0] for x in runs[which])
         g = statistics.median(x[1] for x in runs[which])
         t = statistics.median(x[0] + x[1] for x in runs[which])
-        print("%-7s site, the median of %d rounds: renderer %.1f %%, GPU process %.1f %%, together %.1f %% of one"
-              " core" % (which, ROUNDS, r, g, t))
+        print("%s, %-7s site, the median of %d rounds: %s %.1f %%, %s %.1f %%, together %.1f %% of one core" %
+              (engine, which, ROUNDS, page, r, drawing, g, t))
 
 
 if earlier is not None:
-    against_earlier()
+    for engine in ENGINES:
+        against_earlier(engine)
     print("web_page.py: ended everything it started")
     sys.exit(0)
 for engine in ("chromium", "webkit"):

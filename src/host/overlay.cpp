@@ -59,7 +59,7 @@ int OverlayText(std::vector<std::uint8_t>& out, int height, int x, int y, const 
   return Canvas{out, height}.Text(x, y, text, colour, scale);
 }
 
-std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu) {
+std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu, bool page) {
   auto k = [&bindings](const char* setting) {
     const GameKey* key = Find(setting);
     const std::string keys = key != nullptr ? bindings.KeysOf(*key) : "";
@@ -90,14 +90,15 @@ std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool p
   lines.push_back({"Anywhere", "F1", "these keys; any key closes them"});
   lines.push_back({"", "Pause or F2", "pause; the same key goes on"});
   lines.push_back({"", "F3", "sound off and on"});
-  if (menu) lines.push_back({"", "F4", "the window's menu: sound, picture, keys, quit"});
-  lines.push_back({"", "Alt+Enter", "window or full screen"});
+  if (menu && page) lines.push_back({"", "F4 or Menu", "the page's menu: sound, picture, keys, quit"});
+  if (menu && !page) lines.push_back({"", "F4", "the window's menu: sound, picture, keys, quit"});
+  lines.push_back({"", "Alt+Enter", page ? "full screen and back" : "window or full screen"});
   if (pad) {
     lines.push_back({"Gamepad", "d-pad, left stick", "the arrow keys"});
     lines.push_back({"", "A or Start / X", "Enter / Ctrl"});
     lines.push_back({"", "Y / B / Back", "Space / N / Esc"});
     lines.push_back({"", "Guide, Back+Start", "pause; the same goes on"});
-    if (menu) lines.push_back({"", "left shoulder", "the window's menu"});
+    if (menu && !page) lines.push_back({"", "left shoulder", "the window's menu"});
   }
   return lines;
 }

@@ -21,8 +21,10 @@ struct HelpLine {
 
 // The help's lines: the keys of every screen as bindings gives them, the second player's keys when
 // players is 2, the window's own keys (its menu's F4 and left shoulder button when menu is true), and
-// the gamepad's when pad is true.
-std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu = false);
+// the gamepad's when pad is true. For the page (page true) the keys are the page's own: F4 or its Menu
+// button for its menu, Alt+Enter for the page's full screen, and no shoulder button.
+std::vector<HelpLine> HelpLines(const KeyBindings& bindings, int players, bool pad, bool menu = false,
+                                bool page = false);
 
 // For the port's own screens over a copy of the page (640 pixel values a row, height rows): a box in
 // the machine's blue with a white rim, and text in its 8x8 letters, each pixel scale x scale (returns

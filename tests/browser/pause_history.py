@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The page's comforts with real keys (Selenium): in a match, Pause stops the game (no wait ends while
-# it is up) and shows "PAUSED" over the picture, F1 the keys over it, a key closes them back to the
+# it is up) and shows "PAUSED" over the picture (put on the canvas once, not again while it stands), F1
+# the keys over it, a key closes them back to the
 # pause, F2 goes on; a pad's Back and Start together pause too (neither reaching the game) and its
 # Guide goes on; Esc leaves the match and "n" quits. The match is kept in the browser's storage
 # and shown in the history panel, also after a reload; F3's silence is kept too. The page's record
@@ -64,9 +65,11 @@ with bc.served(site) as url, bc.browser() as driver:
     ActionChains(driver).key_up(Keys.ARROW_RIGHT).perform()
     time.sleep(0.5)
     before = waits(driver)
+    draws_before = driver.execute_script("return window.rimblaze.draws")
     driver.save_screenshot(os.path.join(work, "page_paused.png"))
     time.sleep(2)
     still = waits(driver)
+    draws_still = driver.execute_script("return window.rimblaze.draws")
     tap(driver, Keys.F1)
     time.sleep(0.5)
     driver.save_screenshot(os.path.join(work, "page_help.png"))
@@ -103,6 +106,11 @@ print("waits ended: %d when paused, %d 2 s later, %d after the help, %d going on
       (before, still, paused_again, going_on))
 if still != before or paused_again != before:
     problems.append("the game ran on while paused")
+# The pause is looked at every 30 ms, but its picture does not change: nothing is put on the canvas.
+print("rectangles put on the canvas: %d when paused, %d 2 s later" % (draws_before, draws_still))
+if draws_before == 0 or draws_still != draws_before:
+    problems.append("the paused page was drawn again though its picture did not change (%d rectangles, then %d)" %
+                    (draws_before, draws_still))
 if going_on <= paused_again:
     problems.append("F2 did not go on")
 print("the pad: %d waits ended when Back and Start were let go, %d 1.5 s later, %d after Guide" %

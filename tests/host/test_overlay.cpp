@@ -131,3 +131,32 @@ TEST(Overlay, IsLaidOverACopyAndTheHelpNamesTheBoundKeys) {
   EXPECT_TRUE(secondNamed);
   for (const HelpLine& line : one) EXPECT_NE(line.where, "Second player");
 }
+
+// The page's help names the page's own keys (F4 or its Menu button, the page's full screen) and never the
+// window; the window's help names the window's, with its pad's shoulder button, which the page lacks.
+TEST(Overlay, ThePagesHelpNamesThePagesKeys) {
+  std::vector<std::string> complaints;
+  const KeyBindings b = BindingsOf("", complaints);
+  auto text = [](const std::vector<HelpLine>& lines) {
+    std::string all;
+    for (const HelpLine& line : lines) all += line.where + "|" + line.keys + "|" + line.what + "\n";
+    return all;
+  };
+  for (int players : {1, 2}) {
+    const std::string page = text(HelpLines(b, players, true, true, true));
+    const std::string window = text(HelpLines(b, players, true, true));
+    EXPECT_EQ(page.find("window"), std::string::npos) << page;
+    EXPECT_NE(page.find("|F4 or Menu|the page's menu"), std::string::npos) << page;
+    EXPECT_NE(page.find("|Alt+Enter|full screen and back"), std::string::npos) << page;
+    EXPECT_EQ(page.find("shoulder"), std::string::npos) << page;
+    EXPECT_NE(window.find("|F4|the window's menu"), std::string::npos) << window;
+    EXPECT_NE(window.find("|Alt+Enter|window or full screen"), std::string::npos) << window;
+    EXPECT_NE(window.find("|left shoulder|the window's menu"), std::string::npos) << window;
+  }
+  // Every line of the page's help keeps inside its box, as the window's does.
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(ScreenWidth) * 480, 6), out;
+  ComposeOverlay(page.data(), 480, Overlay::Help, HelpLines(b, 2, true, true, true), out);
+  for (int y = 0; y < 480; ++y)
+    for (int x = ScreenWidth - 8; x < ScreenWidth; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y * ScreenWidth + x)], 6) << x << "," << y;
+}

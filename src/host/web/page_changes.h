@@ -22,6 +22,7 @@ class PageChanges {
 
  private:
   std::vector<std::uint8_t> shown_;
+  std::vector<PageRect> lastRow_, row_, open_;  // the spans of one Take, kept to be used again
   int height_ = 0;
   std::uint8_t bk_ = 0;
 };

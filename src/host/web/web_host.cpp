@@ -55,7 +55,7 @@ class WebHost final : public Host, KeySource {
   }
 
   bool OpenDisplay(int) override {
-    changes_.Forget();
+    Forget();
     return true;
   }
   void CloseDisplay() override {}
@@ -323,7 +323,7 @@ class WebHost final : public Host, KeySource {
     rimblaze_page_settings(text.data(), static_cast<int>(text.size()));
     std::vector<std::string> complaints;
     kept_ = ReadPageSettings(text.data(), session_.TwoPlayers(), complaints);
-    session_.SetHelp(HelpLines(kept_.keys, Players(), true, true));
+    session_.SetHelp(HelpLines(kept_.keys, Players(), true, true, true));
   }
 
   // F4 (or the page's Menu control): the page's menu over the game, showing what is set now.
@@ -339,7 +339,7 @@ class WebHost final : public Host, KeySource {
     kept_.port = menu_.Settings();
     if (change == MenuChange::Keys) {
       kept_.keys = menu_.Bindings();
-      session_.SetHelp(HelpLines(kept_.keys, Players(), true, true));
+      session_.SetHelp(HelpLines(kept_.keys, Players(), true, true, true));
     }
     if (change == MenuChange::Quit) session_.AskQuit();  // ends the session, as a closed window does
     const std::string notice = menu_.Notice(change);
@@ -355,17 +355,30 @@ class WebHost final : public Host, KeySource {
 
   static std::int64_t NowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
 
+  // The canvas is drawn whole at the next look (cleared or resized).
+  void Forget() {
+    changes_.Forget();
+    stale_ = true;
+  }
+
   // Draws the parts of the visible page that changed since they were last drawn.
   void Show() {
     const int height = ScreenHeight();
     if (height != shownHeight_) {
       rimblaze_page_resize(height);
       shownHeight_ = height;
-      changes_.Forget();
+      Forget();
     }
     const std::string& notice = onlineLine_.empty() ? notice_.Shown(NowMs()) : onlineLine_;
     const int held = menu_.IsOpen() ? 3 : static_cast<int>(session_.Hold().Shown());
     if (held != toldHeld_) rimblaze_page_held(toldHeld_ = held);
+    // Nothing drawn on the pages since the last look, and nothing laid over the picture then or now: the
+    // canvas shows it already, and the page is not even compared.
+    const bool lays = held != 0 || !notice.empty();
+    if (!lays && !laid_ && !stale_ && PageChangeCount() == lookedAtChange_) return;
+    lookedAtChange_ = PageChangeCount();
+    laid_ = lays;
+    stale_ = false;
     // The pause, the help, the menu or a port key's line over a copy of the page: the game's own page is
     // left as it is.
     const std::uint8_t* page = session_.Frame(PagePixels(VisualPage()), height, menu_.IsOpen() || !notice.empty(),
@@ -398,6 +411,9 @@ class WebHost final : public Host, KeySource {
   PageChanges changes_;
   std::vector<std::uint32_t> rgba_;
   int shownHeight_ = 0;
+  std::uint32_t lookedAtChange_ = 0;  // the pages' change count at the last look
+  bool laid_ = false;                 // the last look laid something over the picture
+  bool stale_ = true;                 // the canvas is to be drawn whole, whatever the count says
   double hz_ = 0.0;
   bool anchored_ = false;
   double anchorMs_ = 0.0;

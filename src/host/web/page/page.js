@@ -50,7 +50,8 @@
   function freshState() {
     state = window.rimblaze = {done: false, firstFrameMs: null, timing: [], shots: [], output: '',
                                audio: null, tones: 0,  // the sound's state and the tones it sounded
-                               presses: 0};            // the keys pressed by the player, of every kind
+                               presses: 0,             // the keys pressed by the player, of every kind
+                               draws: 0};              // the rectangles put on the canvas
     if (typeof muted !== 'undefined') state.muted = muted;  // F3's silence goes on into the next session
   }
   freshState();
@@ -76,6 +77,7 @@
       pictureBuffer = buffer; picturePtr = ptr; pictureHeight = height;
     }
     screen.draw(picture, x, y, w, h);
+    state.draws++;
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();  // since the page was asked for
   }
   function resize(height) {
