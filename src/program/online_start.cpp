@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/net/online_headless.h"
+#include "host/headless/host_headless.h"
+#include "host/net/online_layer.h"
+#include "host/net/online_record.h"
 #include "host/net/online_session.h"
-#include "host/net/online_window.h"
-#include "host/sdl/host_sdl.h"
 #include "machine/files.h"
 #include "machine/game_files.h"
 #include "machine/run_end.h"
@@ -78,30 +78,16 @@ int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const Wi
   cl.adapter = agreed.adapter == 1 ? "ega" : agreed.adapter == 2 ? "none" : "vga";
   cl.players = 2;
   SessionPlace place;
+  auto layer = std::make_shared<net::OnlineLayer>(std::move(session),
+                                                  net::OnlineLayerOptions{cl.onlineFigures, cl.onlineDropKey});
   std::unique_ptr<Host> host = PrepareSession(cl, place, [&](const CommandLine& c, const SessionScript& script) {
-    if (!c.headless) {
-      // The window: its holding the game reaches the online host once that is made.
-      auto held = std::make_shared<std::function<void(int)>>();
-      std::unique_ptr<Host> window = windowMaker(c, script, [held](int why) {
-        if (*held) (*held)(why);
-      });
-      Host* shown = window.get();
-      net::OnlineWindowOptions o;
-      o.recordPath = c.recordPath;
-      o.figuresPath = c.onlineFigures;
-      o.say = [shown](const std::string& line) { SayOnWindow(*shown, line); };
-      o.keepAlive = [shown] { KeepWindowAlive(*shown); };
-      return net::MakeOnlineWindowHost(std::move(window), std::move(session), o, *held);
-    }
-    net::OnlineHeadlessOptions o;
-    o.scriptText = script.text;
-    o.scriptName = script.name;
+    if (!c.headless) return windowMaker(c, script, layer);
+    HeadlessOptions o;
+    o.session = SessionSetupOf(c, script);
+    o.session.layer = layer;
     o.wavPath = c.wavPath;
     o.volume = c.volume.value_or(100);
-    o.recordPath = c.recordPath;
-    o.figuresPath = c.onlineFigures;
-    o.dropPeerKey = c.onlineDropKey;
-    return net::MakeOnlineHeadlessHost(std::move(session), o);
+    return MakeHeadlessHost(std::move(o));
   });
   if (!host) return 2;
   TraceMarkOnline(true);

@@ -4,7 +4,7 @@
 
 #include "host/net/delay_choice.h"
 #include "host/net/lockstep.h"
-#include "host/net/online_window.h"
+#include "host/net/online_layer.h"
 
 using net::Lockstep;
 

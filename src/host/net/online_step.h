@@ -47,6 +47,14 @@ class OnlineStep {
   // (in the merged order). Ends the program (ProgramHalt) when the games went apart (code 6) and asks it to
   // quit when the friend left.
   void Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local, std::vector<ScriptEvent>& merged);
+  // The same step in two parts, for a host that keeps its own loop while it waits (the session core's
+  // "not yet"): BeginStep hands the local keys in and sends them; TryStep pumps the packets for up to a
+  // millisecond and answers true once the step may go on (merged then holds both sides' keys due, unless
+  // the friend left or this side's player quit), false while the other side's keys are not in yet.
+  void BeginStep(std::uint32_t nowMs, const std::vector<ScriptEvent>& local);
+  bool TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged);
+  // The hooks from now on (a layer gets its host's only once the session core is made).
+  void SetHooks(OnlineStepHooks hooks) { hooks_ = std::move(hooks); }
   // True once the friend left and the game should end as for a closed window.
   bool FriendGone() const { return friendGone_; }
   // This side ends (its window closed, its game over): the other side is told, its last keys sent.
@@ -82,6 +90,8 @@ class OnlineStep {
   std::vector<LocalKeyAt> localAt_;  // local keys not yet played, with their arrival
   std::size_t localPlayed_ = 0;
   std::vector<std::int64_t> keyLateUs_;
+  std::int64_t stepUs_ = 0, waitFromUs_ = 0;  // the step begun: when, and when its wait began
+  bool told_ = false;                         // the wait of this step was shown
 };
 
 }  // namespace net

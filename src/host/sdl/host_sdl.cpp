@@ -41,7 +41,7 @@ class SdlHost final : public Host {
  public:
   explicit SdlHost(SdlOptions options)
       : options_(std::move(options)),
-        session_(std::move(options_.session), SessionHooks{ShootVisiblePage, {}, &keys_, [this] { WaitForKeys(); }}),
+        session_(std::move(options_.session), SessionHooks{ShootVisiblePage, {}, &keys_, [this] { KeepAlive(); }}),
         window_(options_.look, options_.settingsPath),
         controls_(PortParts{window_, keys_, session_, speaker_, [this] { Show(); }},
                   PortStart{options_.volume, options_.mute, options_.muteUnfocused, options_.bindings,
@@ -49,6 +49,7 @@ class SdlHost final : public Host {
     wav_.SetVolume(options_.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options_.wavPath.empty() && !wav_.Open(options_.wavPath)) throw OutputError(wav_.OpenError());
     virtualPads_.Read();  // a bad line is reported now, before any window opens
+    session_.SetSay([this](const std::string& line) { SayOnline(line); });
   }
 
   ~SdlHost() override {
@@ -112,6 +113,8 @@ class SdlHost final : public Host {
         [this](std::int64_t deadlineNs) {
           return waiter_.Until(std::min({deadlineNs, nextPadsNs_, MonotonicNs() + QuitLookEveryNs}));
         });
+    // An online game's pace on top: the agreed clock, kept in step with the friend's.
+    session_.Pace(nowMs, untilMs);
   }
 
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { session_.TakeEvents(nowMs, out); }
@@ -171,9 +174,9 @@ class SdlHost final : public Host {
       Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
-      if (options_.whileHeld) options_.whileHeld(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
+      session_.Held(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
     }
-    if (options_.whileHeld) options_.whileHeld(0);
+    session_.Held(0);
     window_.Redraw();  // the picture again without the overlay
     Show();
     speaker_.SetNow(speakerHz_);
@@ -186,12 +189,12 @@ class SdlHost final : public Host {
     if (focused_ || !window_.IsOpen()) return;
     speaker_.SetNow(0.0);
     while (!focused_ && !session_.QuitPending() && !QuitSignalled() && window_.IsOpen()) {
-      SDL_WaitEventTimeout(nullptr, options_.whileHeld ? 30 : 100);
+      SDL_WaitEventTimeout(nullptr, session_.Layered() ? 30 : 100);
       Pump();
       Show();
-      if (options_.whileHeld) options_.whileHeld(3);
+      session_.Held(3);
     }
-    if (options_.whileHeld) options_.whileHeld(0);
+    session_.Held(0);
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
   }

@@ -2,7 +2,6 @@
 // physical keys as set 1 codes. Only host/sdl/ knows SDL; this header does not.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +20,8 @@ struct SdlOptions {
   KeyBindings bindings;         // the player's keys for the game's keys
   std::string settingsPath;     // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
   std::string wavPath;          // render the speaker into this WAV file in game time; empty: none
-  // An online game's ear on the window holding the game (empty: none): called about every 30 ms while
-  // it holds, with why (1 paused, 2 the help or the menu, 3 the window away), and once with 0 when it
-  // lets go, so that the friend's game is held too and told why.
-  std::function<void(int why)> whileHeld;
+  // An online game sits in session.layer: the window's holding the game reaches it (about every 30 ms while
+  // it holds, and once when it lets go), so that the friend's game is held too and told why.
 };
 
 // Shows a short line over the window's picture (an online game's "Waiting for the other player"). Only

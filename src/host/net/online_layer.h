@@ -1,0 +1,64 @@
+// The online game as a layer over a host's keys, the same for the window and the headless host: this
+// side's player's keys (the window's, or a script's as his hands) go to the friend and come back merged
+// with the friend's into the session's one key feed; the host's real time is paced to the agreed start and
+// the friend's clock; the host's pause, help and being away hold both games. The one who joined plays the
+// second player with the arrows and Ctrl too (they become his W A S D and left Shift).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_source.h"
+#include "host/net/online_record.h"
+#include "host/net/online_step.h"
+
+namespace net {
+
+struct OnlineLayerOptions {
+  std::string figuresPath;                   // empty: none; else the session's figures at the end
+  std::optional<std::uint32_t> dropPeerKey;  // test only: the friend's key of this index is never played
+};
+
+class OnlineLayer final : public KeyLayer {
+ public:
+  // session: the agreed session, or nullptr when it is agreed later (Start), while the host already shows.
+  OnlineLayer(std::unique_ptr<OnlineSession> session, OnlineLayerOptions options);
+  // The agreed session, given once it is (before the first step).
+  void Start(std::unique_ptr<OnlineSession> session);
+  const Agreement& Agreed() const { return step_->Agreed(); }
+
+  void Attach(KeyLayerParts parts) override;
+  std::string RecordLines() const override;
+  bool TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) override;
+  void Pace(std::uint32_t nowMs, std::uint32_t untilMs) override;
+  void Held(int why) override;
+  void Finish(std::uint32_t nowMs) override;
+
+ private:
+  void Say(const std::string& line);
+  // The friend left: the line stays a moment over the picture, then the session ends as for a closed window.
+  void Farewell();
+
+  OnlineLayerOptions options_;
+  std::unique_ptr<OnlineStep> step_;
+  KeyLayerParts parts_;
+  std::vector<ScriptEvent> own_, local_;
+  bool begun_ = false;  // the step was begun and waits for the friend's keys
+  std::string notice_;
+  std::int64_t heldFromUs_ = 0;
+  std::uint32_t lastMs_ = 0;
+  bool finished_ = false;
+};
+
+// The joiner's key as the second player's: the arrows his W A S D, either Ctrl his left Shift; any other
+// key as it is.
+ScriptEvent AsSecondPlayersKey(ScriptEvent event);
+
+// A local key as the key of this side's own player (side 0 plays the first player, side 1 the second):
+// the joiner's through AsSecondPlayersKey; the host's W A S D and left Shift are the friend's player's and
+// are dropped (false). Typed characters always pass.
+bool AsOwnPlayersKey(int side, ScriptEvent& event);
+
+}  // namespace net
