@@ -2,7 +2,7 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
-# desync killed hostile hostile_relay host_wasd builds_differ too_slow soak window_join (the _relay ones
+# desync killed hostile hostile_relay host_wasd joiner_keys builds_differ too_slow soak window_join (the _relay ones
 # through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
@@ -93,7 +93,7 @@ pair() {
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
   python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
-    ${HOST_WASD:+--host-wasd}
+    ${HOST_WASD:+--host-wasd} ${JOINER_ARROWS:+--joiner-arrows}
   if [ "${relay_args[0]:-}" = --real ]; then
     start_real_relay "$pair"
   else
@@ -254,6 +254,24 @@ case "$check" in
     cmp -s "$root/plain/host/trace" "$root/wasd/host/trace" || fail "the host's W A S D moved the other player: $(diff "$root/plain/host/trace" "$root/wasd/host/trace" | head -5)"
     cmp -s "$root/plain/host/record" "$root/wasd/host/record" || fail "the host's W A S D went into the record"
     echo "the same match with and without the host's W A S D ($(grep -c '^tick' "$root/plain/host/trace") ticks, $(grep '^end' "$root/plain/host/trace"))"
+    ;;
+  joiner_keys)
+    # The joiner playing with the first player's keys on his keyboard (the arrows, Enter, the keypad's
+    # Enter, either Ctrl) plays the second player as with W A S D and the left Shift: the same match, key
+    # for key, and the host's player never moves or shoots for them. Outside the match his keys are as they
+    # are: his Enter still ends the name he types.
+    (RANDOM_KEYS=7 pair "$root/own" -- --seed 4343 -- >"$root/own.log" 2>&1 && same_game "$root/own" >>"$root/own.log" 2>&1) &
+    (RANDOM_KEYS=7 JOINER_ARROWS=1 pair "$root/arrows" -- --seed 4343 -- >"$root/arrows.log" 2>&1 && same_game "$root/arrows" >>"$root/arrows.log" 2>&1) &
+    wait
+    for run in own arrows; do
+      grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
+    done
+    for key in Enter PadEnter RightCtrl Up; do
+      grep -q "tap $key\|press $key" "$root/arrows/join/script" || fail "the joiner's script presses no $key"
+    done
+    grep -q '^match .* name=JORDAN .* name2=BIRD' "$root/own/host/trace" || fail "the names are not as typed: $(grep -m1 '^match' "$root/own/host/trace")"
+    cmp -s "$root/own/host/trace" "$root/arrows/host/trace" || fail "the joiner's first-player keys played otherwise: $(diff "$root/own/host/trace" "$root/arrows/host/trace" | head -5)"
+    echo "the same match with the joiner's own keys and with the first player's ($(grep -c '^tick' "$root/own/host/trace") ticks, $(grep '^end' "$root/own/host/trace"))"
     ;;
   window_join)
     # The joiner in a real window, its keys pressed live in it as its script would (the name, then a shot

@@ -1,6 +1,8 @@
 // The online game as a layer over a host's keys: the lockstep at each step, the pace, the holds, the end.
 #include "host/net/online_layer.h"
 
+#include "machine/keyboard_line.h"
+
 namespace net {
 namespace {
 constexpr std::int64_t FarewellShownUs = 3'000'000;  // "The other player left the game" stays this long
@@ -34,21 +36,25 @@ bool OnlineLayer::TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
   if (!begun_) {
     lastMs_ = nowMs;
     own_.clear();
-    local_.clear();
     if (parts_.ownKeys != nullptr) parts_.ownKeys->TakeUpTo(nowMs, own_);
     // This side's player left (a quit line, the window closed): nothing more goes to the friend.
     if (parts_.quitAsked && parts_.quitAsked()) return true;
-    for (ScriptEvent e : own_)
-      if (AsOwnPlayersKey(step_->Agreed().side, e)) local_.push_back(e);
-    step_->BeginStep(nowMs, local_);
+    step_->BeginStep(nowMs, own_);
     begun_ = true;
   }
-  if (!step_->TryStep(nowMs, out)) {
+  merged_.clear();
+  sides_.clear();
+  if (!step_->TryStep(nowMs, merged_, &sides_)) {
     // The line of the wait stays over the picture while the host idles.
     if (!notice_.empty() && parts_.say) parts_.say(notice_);
     return false;
   }
   begun_ = false;
+  // Each key moves its side's own player in a match: decided as it is played, the same on both sides.
+  const bool inMatch = matchOn_ && CurrentKeyByteHandler() != nullptr;
+  if (CurrentKeyByteHandler() == nullptr) matchOn_ = false;  // a match left with Esc: the prompt reads the console
+  for (std::size_t i = 0; i < merged_.size(); ++i)
+    if (players_.Play(sides_[i], inMatch, CurrentKeyByteHandler() == nullptr, merged_[i])) out.push_back(merged_[i]);
   if (step_->FriendGone()) Farewell();
   return true;
 }
@@ -89,38 +95,6 @@ void OnlineLayer::Finish(std::uint32_t nowMs) {
 void OnlineLayer::Say(const std::string& line) {
   notice_ = line;
   if (parts_.say) parts_.say(line);
-}
-
-ScriptEvent AsSecondPlayersKey(ScriptEvent e) {
-  if (e.kind == ScriptEvent::Kind::Char) return e;
-  std::uint8_t to = 0;
-  switch (e.code) {
-    case 0x48: to = 0x11; break;  // Up: W
-    case 0x50: to = 0x1F; break;  // Down: S
-    case 0x4B: to = 0x1E; break;  // Left: A
-    case 0x4D: to = 0x20; break;  // Right: D
-    case 0x1D: to = 0x2A; break;  // either Ctrl: the left Shift
-    default: return e;
-  }
-  e.code = to;
-  e.extended = false;
-  return e;
-}
-
-bool AsOwnPlayersKey(int side, ScriptEvent& e) {
-  if (side == 1) {
-    e = AsSecondPlayersKey(e);
-    return true;
-  }
-  if (e.kind == ScriptEvent::Kind::Char || e.extended) return true;
-  switch (e.code) {
-    case 0x11:
-    case 0x1E:
-    case 0x1F:
-    case 0x20:
-    case 0x2A: return false;  // W A S D, the left Shift
-    default: return true;
-  }
 }
 
 }  // namespace net

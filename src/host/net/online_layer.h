@@ -1,8 +1,8 @@
 // The online game as a layer over a host's keys, the same for the window and the headless host: this
 // side's player's keys (the window's, or a script's as his hands) go to the friend and come back merged
 // with the friend's into the session's one key feed; the host's real time is paced to the agreed start and
-// the friend's clock; the host's pause, help and being away hold both games. The one who joined plays the
-// second player with the arrows and Ctrl too (they become his W A S D and left Shift).
+// the friend's clock; the host's pause, help and being away hold both games. In a match each side's keys
+// move its own player (players_keys.h).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "host/key_source.h"
 #include "host/net/online_record.h"
 #include "host/net/online_step.h"
+#include "host/net/players_keys.h"
 
 namespace net {
 
@@ -35,6 +36,9 @@ class OnlineLayer final : public KeyLayer {
   void Pace(std::uint32_t nowMs, std::uint32_t untilMs) override;
   void Held(int why) override;
   void Finish(std::uint32_t nowMs) override;
+  // A match began (true) or ended (false), as the game tells its listener: the sides' keys move their own
+  // players only while one is on.
+  void SetMatchOn(bool on) { matchOn_ = on; }
 
  private:
   void Say(const std::string& line);
@@ -44,21 +48,15 @@ class OnlineLayer final : public KeyLayer {
   OnlineLayerOptions options_;
   std::unique_ptr<OnlineStep> step_;
   KeyLayerParts parts_;
-  std::vector<ScriptEvent> own_, local_;
+  std::vector<ScriptEvent> own_, merged_;
+  std::vector<std::uint8_t> sides_;
+  PlayersKeys players_;
+  bool matchOn_ = false;
   bool begun_ = false;  // the step was begun and waits for the friend's keys
   std::string notice_;
   std::int64_t heldFromUs_ = 0;
   std::uint32_t lastMs_ = 0;
   bool finished_ = false;
 };
-
-// The joiner's key as the second player's: the arrows his W A S D, either Ctrl his left Shift; any other
-// key as it is.
-ScriptEvent AsSecondPlayersKey(ScriptEvent event);
-
-// A local key as the key of this side's own player (side 0 plays the first player, side 1 the second):
-// the joiner's through AsSecondPlayersKey; the host's W A S D and left Shift are the friend's player's and
-// are dropped (false). Typed characters always pass.
-bool AsOwnPlayersKey(int side, ScriptEvent& event);
 
 }  // namespace net

@@ -84,7 +84,7 @@ void OnlineStep::BeginStep(std::uint32_t nowMs, const std::vector<ScriptEvent>& 
   waitFromUs_ = MonotonicUs();
 }
 
-bool OnlineStep::TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged) {
+bool OnlineStep::TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged, std::vector<std::uint8_t>* sides) {
   Lockstep& keys = session_->Keys();
   if (!keys.Covered(nowMs) && !keys.Apart() && session_->Ended() != NetEnd::PeerApart) {
     if (session_->Ended() == NetEnd::PeerLeft || (hooks_.quit && hooks_.quit())) {
@@ -116,7 +116,7 @@ bool OnlineStep::TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged) 
     return true;
   }
   if (!keys.Covered(nowMs)) return true;  // this side's player quit while it waited
-  keys.TakeDue(nowMs, merged);
+  keys.TakeDue(nowMs, merged, sides);
   // How much later than its delay each local key reached the game, beyond the step's own due time.
   const std::int64_t fedUs = MonotonicUs();
   const std::int64_t delayUs = static_cast<std::int64_t>(keys.Delay()) * 1000;

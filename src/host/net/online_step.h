@@ -52,7 +52,8 @@ class OnlineStep {
   // millisecond and answers true once the step may go on (merged then holds both sides' keys due, unless
   // the friend left or this side's player quit), false while the other side's keys are not in yet.
   void BeginStep(std::uint32_t nowMs, const std::vector<ScriptEvent>& local);
-  bool TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged);
+  // sides, when given, gets the side each merged key came from (0 the host, 1 the joiner).
+  bool TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged, std::vector<std::uint8_t>* sides = nullptr);
   // The hooks from now on (a layer gets its host's only once the session core is made).
   void SetHooks(OnlineStepHooks hooks) { hooks_ = std::move(hooks); }
   // True once the friend left and the game should end as for a closed window.

@@ -60,6 +60,13 @@ class SdlHost final : public Host {
   }
 
   bool OpenDisplay(int height) override {
+    // The window opened early at this height (an online host's wait for the friend) is the game's.
+    if (earlyHeight_ != 0 && window_.IsOpen() && height == earlyHeight_) {
+      earlyHeight_ = 0;
+      window_.Redraw();
+      return true;
+    }
+    earlyHeight_ = 0;
     CloseDisplay();
     liveHost = this;
     WatchX11Connection(&DisplayLost, &DisplayStalled);
@@ -131,6 +138,16 @@ class SdlHost final : public Host {
   void SayOnline(const std::string& text) { controls_.Say(text); }
   void KeepAlive() {
     if (window_.IsOpen()) WaitForKeys();
+  }
+  bool OpenEarly(int height) {
+    if (!OpenDisplay(height)) return false;
+    earlyHeight_ = height;
+    return true;
+  }
+  bool KeepWaiting() {
+    if (!window_.IsOpen() || session_.QuitPending() || QuitSignalled()) return false;
+    WaitForKeys();
+    return !session_.QuitPending();
   }
 
   void Finish(std::uint32_t nowMs) override {
@@ -214,6 +231,8 @@ class SdlHost final : public Host {
     const std::size_t mark = keys_.Mark();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+      // Before the game began (the window opened early) a key is nobody's: only a close is heard.
+      if (earlyHeight_ != 0 && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
       switch (e.type) {
         case SDL_QUIT: session_.AskQuit(); break;
         case SDL_WINDOWEVENT: WindowEvent(e.window); break;
@@ -289,6 +308,7 @@ class SdlHost final : public Host {
   std::int64_t lastPumpNs_ = 0;
   std::int64_t nextPadsNs_ = 0;
   bool displayLost_ = false;
+  int earlyHeight_ = 0;  // the window was opened early at this height, before the game's first opening
   static inline SdlHost* liveHost = nullptr;  // the host whose window the X watch guards
 };
 }  // namespace
@@ -301,6 +321,12 @@ void SayOnWindow(Host& host, const std::string& text) {
   if (auto* window = dynamic_cast<SdlHost*>(&host)) window->SayOnline(text);
 }
 
-void KeepWindowAlive(Host& host) {
-  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->KeepAlive();
+bool OpenWindowEarly(Host& host, int height) {
+  auto* window = dynamic_cast<SdlHost*>(&host);
+  return window != nullptr && window->OpenEarly(height);
+}
+
+bool KeepWindowWaiting(Host& host) {
+  auto* window = dynamic_cast<SdlHost*>(&host);
+  return window != nullptr && window->KeepWaiting();
 }

@@ -27,9 +27,13 @@ struct SdlOptions {
 // Shows a short line over the window's picture (an online game's "Waiting for the other player"). Only
 // for the window host; nothing for any other.
 void SayOnWindow(Host& host, const std::string& text);
-// Takes the window's events and shows it once, waiting a millisecond at most: the online game calls it
-// while it waits for the friend's keys, so that the window stays alive.
-void KeepWindowAlive(Host& host);
+// Opens the window before the game does (an online host shows its room code in it while it waits for
+// the friend); the game's own opening at the same height then takes it as it is. False when it cannot.
+bool OpenWindowEarly(Host& host, int height);
+// While the window opened early waits for the game: its events taken (a key pressed meanwhile is nobody's,
+// the game has not begun) and its picture shown, waiting a millisecond at most; false once its player
+// closed it.
+bool KeepWindowWaiting(Host& host);
 
 // Gives every window the host opens this icon: size x size 0xAARRGGBB pixels, kept by the caller for
 // the program's life. Called once by the entry, before the game starts.
