@@ -1,10 +1,10 @@
 # The online game's checks (label online): two headless sides through a relay on loopback (the test relay,
 # and the game's own for a whole match and hostile frames at it), over links of
-# 100 and 200 ms round trip with loss, a desync made on purpose, a side killed, hostile packets, a
+# 100 and 200 ms round trip with loss, a delay that rises in the match, a desync made on purpose, a side killed, hostile packets, a
 # network too slow to play, builds that differ, and a
 # soak of several seeds, the host's W A S D, the joiner with the first player's keys, and a joiner in a window; with RIMBLAZE_FUZZ the packet reader's libFuzzer target and its corpus maker.
 if(TARGET rimblaze_host_net)
-  foreach(check whole_match whole_match_relay hostile_relay host_wasd joiner_keys lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
+  foreach(check whole_match whole_match_relay hostile_relay host_wasd joiner_keys delay_rises lossy_100 lossy_200 desync killed hostile builds_differ too_slow soak)
     add_test(NAME online_${check}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh ${check} $<TARGET_FILE:rimblaze>
               ${CMAKE_BINARY_DIR}/artifacts/online/${check}

@@ -74,6 +74,10 @@ class OnlineMatchEar final : public MatchListener {
     HistoryListener().MatchEnded();
     layer_.SetMatchOn(false);
   }
+  void ShotResolved() override {
+    HistoryListener().ShotResolved();
+    layer_.ShotResolved();
+  }
 
  private:
   net::OnlineLayer& layer_;
@@ -97,7 +101,8 @@ int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const Wi
     std::fflush(stdout);
   };
   options.giveUp = [] { return QuitSignalled(); };
-  auto layer = std::make_shared<net::OnlineLayer>(nullptr, net::OnlineLayerOptions{cl.onlineFigures, cl.onlineDropKey});
+  auto layer = std::make_shared<net::OnlineLayer>(
+      nullptr, net::OnlineLayerOptions{cl.onlineFigures, cl.onlineDropKey, !cl.onlineDelay});
   SessionPlace place;
   const auto makeHost = [&](const CommandLine& c, const SessionScript& script) {
     if (!c.headless) return windowMaker(c, script, layer);

@@ -2,7 +2,7 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
-# desync killed hostile hostile_relay host_wasd joiner_keys builds_differ too_slow soak window_join (the _relay ones
+# desync killed hostile hostile_relay host_wasd joiner_keys delay_rises builds_differ too_slow soak window_join (the _relay ones
 # through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
@@ -93,7 +93,7 @@ pair() {
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
   python3 "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
-    ${HOST_WASD:+--host-wasd} ${JOINER_ARROWS:+--joiner-arrows}
+    ${HOST_WASD:+--host-wasd} ${JOINER_ARROWS:+--joiner-arrows} ${LONG_MATCH:+--long-match}
   if [ "${relay_args[0]:-}" = --real ]; then
     start_real_relay "$pair"
   else
@@ -244,8 +244,9 @@ case "$check" in
   host_wasd)
     # The host's W A S D and left Shift are the other player's keys: a match with them pressed all along is
     # the same match, key for key, as the one without.
-    (pair "$root/plain" -- --seed 4242 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
-    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
+    # One fixed delay for both matches: a delay measured otherwise in one would play the keys at other times.
+    (pair "$root/plain" -- --seed 4242 --online-delay 30 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
+    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 --online-delay 30 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
     wait
     for run in plain wasd; do
       grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
@@ -260,8 +261,8 @@ case "$check" in
     # Enter, either Ctrl) plays the second player as with W A S D and the left Shift: the same match, key
     # for key, and the host's player never moves or shoots for them. Outside the match his keys are as they
     # are: his Enter still ends the name he types.
-    (RANDOM_KEYS=7 pair "$root/own" -- --seed 4343 -- >"$root/own.log" 2>&1 && same_game "$root/own" >>"$root/own.log" 2>&1) &
-    (RANDOM_KEYS=7 JOINER_ARROWS=1 pair "$root/arrows" -- --seed 4343 -- >"$root/arrows.log" 2>&1 && same_game "$root/arrows" >>"$root/arrows.log" 2>&1) &
+    (RANDOM_KEYS=7 pair "$root/own" -- --seed 4343 --online-delay 30 -- >"$root/own.log" 2>&1 && same_game "$root/own" >>"$root/own.log" 2>&1) &
+    (RANDOM_KEYS=7 JOINER_ARROWS=1 pair "$root/arrows" -- --seed 4343 --online-delay 30 -- >"$root/arrows.log" 2>&1 && same_game "$root/arrows" >>"$root/arrows.log" 2>&1) &
     wait
     for run in own arrows; do
       grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
@@ -272,6 +273,22 @@ case "$check" in
     grep -q '^match .* name=JORDAN .* name2=BIRD' "$root/own/host/trace" || fail "the names are not as typed: $(grep -m1 '^match' "$root/own/host/trace")"
     cmp -s "$root/own/host/trace" "$root/arrows/host/trace" || fail "the joiner's first-player keys played otherwise: $(diff "$root/own/host/trace" "$root/arrows/host/trace" | head -5)"
     echo "the same match with the joiner's own keys and with the first player's ($(grep -c '^tick' "$root/own/host/trace") ticks, $(grep '^end' "$root/own/host/trace"))"
+    ;;
+  delay_rises)
+    # The link's delay each way goes from 5 to 60 ms in the match: D rises between two points, on both
+    # sides at the same game moment, and the traces stay the same.
+    LONG_MATCH=1 pair "$root" --delay-ms 5 --delay-later 24:60 --seed 9 -- --
+    same_game "$root"
+    start=$(figure "$root/host" start_delay_ms)
+    changes=$(figure "$root/host" delay_changes)
+    [ -n "$changes" ] || fail "D never changed from $start ms"
+    [ "$changes" = "$(figure "$root/join" delay_changes)" ] || fail "the sides changed D apart: host $changes, join $(figure "$root/join" delay_changes)"
+    last=${changes##*:}
+    [ "$last" -ge $((start + 40)) ] || fail "D rose only from $start to $last ms ($changes)"
+    first_ms=${changes%%:*}
+    [ "$first_ms" -ge 20000 ] || fail "D changed at game ms $first_ms, before the link did ($changes)"
+    grep -q "^shot .*" "$root/host/trace" || fail "no point was played"
+    echo "D from $start ms: $changes (game ms:D), the same on both sides"
     ;;
   window_join)
     # The joiner in a real window, its keys pressed live in it as its script would (the name, then a shot

@@ -5,8 +5,8 @@ also leaves the end screens with Space and n), and with --random each runs about
 whole match is played to its end; with --host-wasd the host's player also runs with W A S D and shoots
 with the left Shift, the other player's keys, which must change nothing; with --joiner-arrows the joiner
 plays with the first player's keys (the arrows, Enter, the keypad's Enter, either Ctrl), which must play
-the second player as his own do.
-Usage: online_scripts.py HOST_SCRIPT JOIN_SCRIPT [--random SEED] [--host-wasd] [--joiner-arrows]"""
+the second player as his own do; with --long-match Play to is lowered less, for a match of many points.
+Usage: online_scripts.py HOST_SCRIPT JOIN_SCRIPT [--random SEED] [--host-wasd] [--joiner-arrows] [--long-match]"""
 import random
 import sys
 
@@ -17,9 +17,10 @@ def main():
     rng = random.Random(int(rest[rest.index("--random") + 1])) if "--random" in rest else None
     host_wasd = "--host-wasd" in rest
     arrows = "--joiner-arrows" in rest
+    down_until = 5300 if "--long-match" in rest else 8000  # held less, Play to stays higher
     joiner_shots = ("Enter", "PadEnter", "Ctrl", "RightCtrl") if arrows else ("LeftShift",)
     joiner_runs = ("Up", "Left", "Down", "Right") if arrows else ("W", "A", "S", "D")
-    host = ["5000 press Down", "8000 release Down", "8300 tap Enter", "8600 tap Enter", "8900 tap Enter",
+    host = ["5000 press Down", "%d release Down" % down_until, "8300 tap Enter", "8600 tap Enter", "8900 tap Enter",
             "9200 tap Enter", "9500 type jordan", "10100 tap Enter", "10600 shot title.png"]
     join = ["10400 type bird", "11000 tap Enter"]
     for t in range(16000, 400000, 2000):

@@ -6,6 +6,8 @@
 namespace net {
 namespace {
 constexpr std::int64_t FarewellShownUs = 3'000'000;  // "The other player left the game" stays this long
+constexpr std::uint32_t RiseAtLeastMs = 5;           // D rises between points when the network asks this much more
+constexpr std::uint32_t FallAtLeastMs = 15;          // and falls when it asks this much less
 }  // namespace
 
 OnlineLayer::OnlineLayer(std::unique_ptr<OnlineSession> session, OnlineLayerOptions options)
@@ -39,6 +41,7 @@ bool OnlineLayer::TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
     if (parts_.ownKeys != nullptr) parts_.ownKeys->TakeUpTo(nowMs, own_);
     // This side's player left (a quit line, the window closed): nothing more goes to the friend.
     if (parts_.quitAsked && parts_.quitAsked()) return true;
+    BetweenPoints(nowMs);
     step_->BeginStep(nowMs, own_);
     begun_ = true;
   }
@@ -70,6 +73,33 @@ void OnlineLayer::Farewell() {
   if (parts_.quit) parts_.quit();
 }
 
+void OnlineLayer::BetweenPoints(std::uint32_t nowMs) {
+  const bool host = step_->Agreed().side == 0;
+  OnlineSession& session = step_->Session();
+  // The joiner takes up what the host asked for, for a point still to end.
+  if (const auto [delay, atPoint] = session.PeerDelay(); !host && delay != 0 && atPoint > appliedAtPoint_) {
+    pendingDelayMs_ = delay;
+    pendingAtPoint_ = atPoint;
+  }
+  if (shotsHeard_ == shotsTaken_) return;
+  // A point ended since the last step: the same game moment on both sides.
+  shotsTaken_ = shotsHeard_;
+  if (pendingDelayMs_ != 0 && pendingAtPoint_ <= shotsTaken_) {
+    step_->Session().Keys().SetDelay(pendingDelayMs_);
+    delayChanges_.emplace_back(nowMs, pendingDelayMs_);
+    appliedAtPoint_ = pendingAtPoint_;
+    pendingDelayMs_ = 0;
+  }
+  if (!host || !options_.adjustDelay || pendingDelayMs_ != 0) return;
+  // The host asks for a change after the next point when the network asks for more (or much less).
+  const std::uint32_t now = session.Keys().Delay();
+  const std::optional<std::uint32_t> wanted = session.MeasuredDelay();
+  if (!wanted || (*wanted<now + RiseAtLeastMs&& * wanted + FallAtLeastMs> now)) return;
+  pendingDelayMs_ = static_cast<std::uint16_t>(*wanted);
+  pendingAtPoint_ = static_cast<std::uint16_t>(shotsTaken_ + 1);
+  session.TellDelay(pendingDelayMs_, pendingAtPoint_);
+}
+
 void OnlineLayer::Pace(std::uint32_t nowMs, std::uint32_t untilMs) { step_->Advance(nowMs, untilMs); }
 
 void OnlineLayer::Held(int why) {
@@ -89,7 +119,10 @@ void OnlineLayer::Finish(std::uint32_t nowMs) {
   if (finished_ || !step_) return;
   finished_ = true;
   step_->Leave(nowMs);
-  WriteFiguresTo(options_.figuresPath, step_->Figures());
+  OnlineFigures figures = step_->Figures();
+  figures.startDelayMs = step_->Agreed().delayMs;
+  figures.delayChanges = delayChanges_;
+  WriteFiguresTo(options_.figuresPath, figures);
 }
 
 void OnlineLayer::Say(const std::string& line) {

@@ -20,6 +20,7 @@ namespace net {
 struct OnlineLayerOptions {
   std::string figuresPath;                   // empty: none; else the session's figures at the end
   std::optional<std::uint32_t> dropPeerKey;  // test only: the friend's key of this index is never played
+  bool adjustDelay = true;                   // D follows the measured round trip between points (the host's)
 };
 
 class OnlineLayer final : public KeyLayer {
@@ -39,11 +40,16 @@ class OnlineLayer final : public KeyLayer {
   // A match began (true) or ended (false), as the game tells its listener: the sides' keys move their own
   // players only while one is on.
   void SetMatchOn(bool on) { matchOn_ = on; }
+  // A shot was resolved: a point is over. At the next step the delay agreed for after it is taken up, and
+  // the host asks for the one the network now needs after the next point.
+  void ShotResolved() { ++shotsHeard_; }
 
  private:
   void Say(const std::string& line);
   // The friend left: the line stays a moment over the picture, then the session ends as for a closed window.
   void Farewell();
+  // Between points: the change of D agreed for after this one taken up, the next asked for (the host).
+  void BetweenPoints(std::uint32_t nowMs);
 
   OnlineLayerOptions options_;
   std::unique_ptr<OnlineStep> step_;
@@ -52,6 +58,9 @@ class OnlineLayer final : public KeyLayer {
   std::vector<std::uint8_t> sides_;
   PlayersKeys players_;
   bool matchOn_ = false;
+  std::uint16_t shotsHeard_ = 0, shotsTaken_ = 0;  // the points over, heard and taken up at a step
+  std::uint16_t pendingDelayMs_ = 0, pendingAtPoint_ = 0, appliedAtPoint_ = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> delayChanges_;
   bool begun_ = false;  // the step was begun and waits for the friend's keys
   std::string notice_;
   std::int64_t heldFromUs_ = 0;

@@ -170,6 +170,9 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
                ? 0
                : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
   };
+  std::string changes;
+  for (const auto& [ms, delay] : f.delayChanges)
+    changes += (changes.empty() ? "" : ",") + std::to_string(ms) + ":" + std::to_string(delay);
   OutputFile out;
   if (!out.Open(path, "figures")) return;
   out.Write("delay_ms=" + std::to_string(f.delayMs) + "\nround_trip_ms=" + std::to_string(f.roundTripMs) +
@@ -177,7 +180,8 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
             "\nstalled_us=" + std::to_string(f.stalledUs) + "\nstalls=" + std::to_string(f.stalls) +
             "\nkeys=" + std::to_string(late.size()) + "\nkey_late_p50_us=" + std::to_string(at(0.5)) +
             "\nkey_late_p99_us=" + std::to_string(at(0.99)) + "\nkey_late_max_us=" +
-            std::to_string(late.empty() ? 0 : late.back()) + "\nrefused=" + std::to_string(f.refused) + "\n");
+            std::to_string(late.empty() ? 0 : late.back()) + "\nrefused=" + std::to_string(f.refused) +
+            "\nstart_delay_ms=" + std::to_string(f.startDelayMs) + "\ndelay_changes=" + changes + "\n");
   out.Close();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/net/online_session.h"
@@ -33,6 +34,8 @@ struct OnlineFigures {
   std::uint32_t stalls = 0;             // waits of any length for the other side
   std::vector<std::int64_t> keyLateUs;  // each local key: how much later than its D it reached the game
   std::uint32_t refused = 0;
+  std::uint32_t startDelayMs = 0;                                     // D as agreed at the start
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> delayChanges;  // each change between points: game ms, D
 };
 
 // Writes the figures to path, one name=value a line (nothing for an empty path).
@@ -68,6 +71,8 @@ class OnlineStep {
   void KeepTalking(std::uint32_t gameMs) { session_->Pump(0, gameMs); }
   // The window held the game this long: the pace moves on from where it stood.
   void HeldFor(std::int64_t us) { shiftUs_ += us; }
+  // The online session underneath (the delay measured and told, between points).
+  OnlineSession& Session() { return *session_; }
   // Test only: the other side's key of this index is never played.
   void DropPeerKey(std::uint32_t index) { session_->Keys().DropPeerKey(index); }
 
