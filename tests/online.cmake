@@ -20,6 +20,13 @@ if(TARGET rimblaze_host_net)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(online_window_join PROPERTIES LABELS "online;window" SKIP_RETURN_CODE 77 TIMEOUT 400
     ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
+  # The host in a real window: its room code shown over the picture while it waits.
+  add_test(NAME online_window_host
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/online/online_check.sh window_host $<TARGET_FILE:rimblaze>
+            ${CMAKE_BINARY_DIR}/artifacts/online/window_host
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(online_window_host PROPERTIES LABELS "online;window" SKIP_RETURN_CODE 77 TIMEOUT 400
+    ENVIRONMENT "RIMBLAZE_DATA=${CMAKE_BINARY_DIR}")
 endif()
 
 if(RIMBLAZE_FUZZ AND TARGET rimblaze_host_net)

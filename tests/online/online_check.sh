@@ -2,8 +2,9 @@
 # The online game's checks: two headless sides of one match through the test relay on loopback, whose
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
-# desync killed hostile hostile_relay host_wasd joiner_keys delay_rises builds_differ too_slow soak window_join (the _relay ones
-# through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
+# desync killed hostile hostile_relay host_wasd joiner_keys delay_rises builds_differ too_slow soak window_join window_host (the _relay ones
+# through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own,
+# window_host with the host's window showing its room code). Each side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -324,6 +325,57 @@ case "$check" in
     same_game "$root"
     grep -q '^match .* name2=BIRD' "$root/join/trace" || fail "the name typed in the window is not the second player's: $(grep -m1 '^match' "$root/join/trace")"
     echo "the window's record: $(grep -c ' press ' "$root/join/record") presses"
+    ;;
+  window_host)
+    # The host in a real window shows its room code over the picture while it waits for the friend (the
+    # game's yellow on its blue, at the top), then plays in that same window once the friend is there.
+    command -v xdotool >/dev/null || missing_tool xdotool
+    command -v import >/dev/null || missing_tool "ImageMagick's import"
+    start_x "$root"
+    start_relay "$root"
+    pair="$root"
+    mkdir -p "$root/host/home" "$root/join/home"
+    (cd "$root/host" && HOME="$root/host/home" XDG_DATA_HOME="$root/host/home/data" XDG_CONFIG_HOME="$root/host/home/config" \
+      DISPLAY="$x_display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      "$game" --online host --relay "127.0.0.1:$(cat "$root/port")" --record record >out 2>err
+    echo $? >"$root/host/rc") &
+    pids+=($!)
+    win=$(DISPLAY="$x_display" timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
+    [ -n "$win" ] || fail "no window: $(cat "$root/host/err")"
+    code=""
+    for _ in $(seq 100); do
+      code=$(grep -o 'Room code: [0-9A-Za-z]*' "$root/host/out" 2>/dev/null | awk '{print $3}')
+      [ -n "$code" ] && break
+      sleep 0.05
+    done
+    [ -n "$code" ] || fail "the host printed no room code: $(cat "$root/host/err")"
+    sleep 1.5  # longer than a port line stays by itself: the code stays while the friend is awaited
+    DISPLAY="$x_display" import -window "$win" "$root/waiting.png" || fail "no picture of the window"
+    # yellow PNG CROP: how many pixels of the game's yellow (FFFF55) it holds there
+    yellow() { convert "$1" -crop "$2" +repage -fill black +opaque '#FFFF55' -fill white -opaque '#FFFF55' \
+      -format '%[fx:int(mean*w*h+0.5)]' info:; }
+    w=$(identify -format '%w' "$root/waiting.png")
+    top=$(yellow "$root/waiting.png" "${w}x$((w / 8))+0+0")
+    below=$(yellow "$root/waiting.png" "${w}x$((w / 2))+0+$((w / 4))")
+    echo "waiting: $top yellow pixels at the top, $below below"
+    [ "$top" -gt 300 ] || fail "the window shows no room code at the top ($top yellow pixels)"
+    [ "$below" = 0 ] || fail "the window shows more than the code ($below yellow pixels below the top)"
+    # The friend comes, and leaves at once: the game ran in the same window and ends as for a closed one.
+    printf '3000 quit\n' >"$root/join/script"
+    (cd "$root/join" && HOME="$root/join/home" "$game" --online join "$code" --relay "127.0.0.1:$(cat "$root/port")" \
+      --headless --script script >out 2>err
+    echo $? >"$root/join/rc") &
+    pids+=($!)
+    for _ in $(seq 400); do
+      [ -f "$root/host/rc" ] && break
+      sleep 0.1
+    done
+    [ -f "$root/host/rc" ] || fail "the host did not end after the friend left"
+    [ "$(cat "$root/host/rc")" = 0 ] || fail "the host ended with $(cat "$root/host/rc"): $(cat "$root/host/err")"
+    grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left: $(cat "$root/host/err")"
+    grep -q '^# online: ' "$root/host/record" || fail "the window's record is not online: $(head -3 "$root/host/record")"
+    grep -qi 'room' "$root/host/record" && fail "the record holds the code's line"
+    echo "the window showed the code, then played: $(head -2 "$root/host/record" | tail -1)"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other
