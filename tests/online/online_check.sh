@@ -296,6 +296,7 @@ case "$check" in
     # now and then), against a headless host: the same trace and record on both, and the window's record
     # replays headless to the same trace.
     command -v xdotool >/dev/null || missing_tool xdotool
+    command -v import >/dev/null || missing_tool "ImageMagick's import"
     start_x "$root"
     (
       win=$(DISPLAY="$x_display" timeout 60 xdotool search --sync --name '^RimBlaze' | head -1)
@@ -308,7 +309,11 @@ case "$check" in
       done
       echo "focused: $(DISPLAY="$x_display" xdotool getwindowfocus)"
       # The window opens as the game clock starts; the host's player types his name until about 10.1 s.
-      sleep 10.3
+      # Meanwhile the joiner's window says whose figure is his, over the title's top.
+      from=$(date +%s%N)
+      sleep 4
+      DISPLAY="$x_display" import -window "$win" "$root/join_title.png"
+      sleep "$(awk -v from="$from" -v now="$(date +%s%N)" 'BEGIN { s = 10.3 - (now - from) / 1e9; print (s > 0 ? s : 0) }')"
       DISPLAY="$x_display" xdotool type --delay 120 bird
       sleep 0.4
       DISPLAY="$x_display" xdotool key Return
@@ -324,6 +329,10 @@ case "$check" in
     WINDOW_JOIN=1 pair "$root" -- --seed 4242 --
     same_game "$root"
     grep -q '^match .* name2=BIRD' "$root/join/trace" || fail "the name typed in the window is not the second player's: $(grep -m1 '^match' "$root/join/trace")"
+    w=$(identify -format '%w' "$root/join_title.png")
+    lit=$(convert "$root/join_title.png" -crop "${w}x$((w / 16))+0+0" +repage -fill black +opaque '#FFFF55' -fill white \
+      -opaque '#FFFF55' -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$lit" -gt 300 ] || fail "the joiner's window does not say his place over the title ($lit yellow pixels at its top)"
     echo "the window's record: $(grep -c ' press ' "$root/join/record") presses"
     ;;
   window_host)

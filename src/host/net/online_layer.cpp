@@ -6,8 +6,9 @@
 namespace net {
 namespace {
 constexpr std::int64_t FarewellShownUs = 3'000'000;  // "The other player left the game" stays this long
-constexpr std::uint32_t RiseAtLeastMs = 5;           // D rises between points when the network asks this much more
-constexpr std::uint32_t FallAtLeastMs = 15;          // and falls when it asks this much less
+constexpr const char* JoinersPlace = "You play the second player: blue shirt, score on the right";
+constexpr std::uint32_t RiseAtLeastMs = 5;   // D rises between points when the network asks this much more
+constexpr std::uint32_t FallAtLeastMs = 15;  // and falls when it asks this much less
 }  // namespace
 
 OnlineLayer::OnlineLayer(std::unique_ptr<OnlineSession> session, OnlineLayerOptions options)
@@ -42,6 +43,8 @@ bool OnlineLayer::TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
     // This side's player left (a quit line, the window closed): nothing more goes to the friend.
     if (parts_.quitAsked && parts_.quitAsked()) return true;
     BetweenPoints(nowMs);
+    // The title says whose figure is whose as the first player sees it: the joiner is told his own.
+    if (step_->Agreed().side == 1 && !matchSeen_ && notice_.empty() && parts_.say) parts_.say(JoinersPlace);
     step_->BeginStep(nowMs, own_);
     begun_ = true;
   }

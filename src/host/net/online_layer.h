@@ -39,7 +39,10 @@ class OnlineLayer final : public KeyLayer {
   void Finish(std::uint32_t nowMs) override;
   // A match began (true) or ended (false), as the game tells its listener: the sides' keys move their own
   // players only while one is on.
-  void SetMatchOn(bool on) { matchOn_ = on; }
+  void SetMatchOn(bool on) {
+    matchOn_ = on;
+    matchSeen_ = matchSeen_ || on;
+  }
   // A shot was resolved: a point is over. At the next step the delay agreed for after it is taken up, and
   // the host asks for the one the network now needs after the next point.
   void ShotResolved() { ++shotsHeard_; }
@@ -58,6 +61,7 @@ class OnlineLayer final : public KeyLayer {
   std::vector<std::uint8_t> sides_;
   PlayersKeys players_;
   bool matchOn_ = false;
+  bool matchSeen_ = false;  // a match began: the joiner's window no longer says whose figure is his
   std::uint16_t shotsHeard_ = 0, shotsTaken_ = 0;  // the points over, heard and taken up at a step
   std::uint16_t pendingDelayMs_ = 0, pendingAtPoint_ = 0, appliedAtPoint_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> delayChanges_;

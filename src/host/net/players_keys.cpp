@@ -12,8 +12,8 @@ ScriptEvent AsSecondPlayersKey(ScriptEvent e) {
     case 0x50: to = 0x1F; break;  // Down: S
     case 0x4B: to = 0x1E; break;  // Left: A
     case 0x4D: to = 0x20; break;  // Right: D
-    case 0x1D: to = 0x2A; break;  // either Ctrl: the left Shift
-    case 0x1C: to = 0x2A; break;  // either Enter, the first player's shot: the left Shift
+    case 0x1D:                    // either Ctrl,
+    case 0x1C: to = 0x2A; break;  // and either Enter, the first player's shot: the left Shift
     default: return e;
   }
   e.code = to;
