@@ -4,7 +4,8 @@ K keepalive), with a link of its own between the two sides of each room: a delay
 data frames lost each way, and on request hostile frames sent to each side among the real ones. It stands
 in for a network that this machine's kernel cannot shape (no netem) and keeps the checks unprivileged.
 
-Usage: test_relay.py --port-file FILE [--delay-ms MS] [--delay-later S:MS] [--jitter-ms MS] [--loss P] [--hostile] [--seed N]
+Usage: test_relay.py --port-file FILE [--delay-ms MS] [--delay-later S:MS] [--jitter-ms MS] [--loss P] [--hostile]
+                     [--seed N]
 With --hostile-at PORT it is no relay but a hostile neighbour of one (the game's own relay at PORT on
 loopback): from addresses of its own it sends it every kind of bad frame and floods a room of its own until
 --quit-after seconds have passed or it is ended, then pairs a fresh room and prints "served" if that room
@@ -124,7 +125,8 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--quit-after", type=float, default=600.0)
     ap.add_argument("--hostile-at", type=int, default=0)
-    ap.add_argument("--delay-later", default="", help="S:MS: the delay each way becomes MS, S seconds after the first data")
+    ap.add_argument("--delay-later", default="",
+                    help="S:MS: the delay each way becomes MS, S seconds after the first data")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     if args.hostile_at:
