@@ -29,16 +29,9 @@ class SessionCore::ScriptHands final : public KeySource {
 };
 
 namespace {
-// The page plays no online game yet: its build leaves the layer's part out (the site keeps its size).
-#ifdef __EMSCRIPTEN__
-constexpr bool LayersBuiltIn = false;
-#else
-constexpr bool LayersBuiltIn = true;
-#endif
-
 // Under a layer a headless session's script is its player's hands, not the feed's.
 bool ScriptIsHands(const SessionSetup& setup, const SessionHooks& hooks) {
-  return LayersBuiltIn && setup.layer != nullptr && hooks.liveKeys == nullptr;
+  return setup.layer != nullptr && hooks.liveKeys == nullptr;
 }
 }  // namespace
 
@@ -55,7 +48,7 @@ SessionCore::SessionCore(SessionSetup setup, SessionHooks hooks)
         }
       }) {
   source_ = hooks_.liveKeys;
-  if (LayersBuiltIn && setup_.layer) {
+  if (setup_.layer) {
     if (ScriptIsHands(setup_, hooks_)) {
       hands_ = std::make_unique<ScriptHands>(setup_.script, *this);
       setup_.quitWhenScriptEnds = false;  // the hands rest; the game goes on with the other side's
@@ -73,7 +66,7 @@ SessionCore::SessionCore(SessionSetup setup, SessionHooks hooks)
 SessionCore::~SessionCore() = default;
 
 void SessionCore::AttachLayer() {
-  if (!LayersBuiltIn || attached_ || !setup_.layer) return;
+  if (attached_ || !setup_.layer) return;
   attached_ = true;
   KeyLayerParts parts;
   parts.ownKeys = hands_ ? hands_.get() : hooks_.liveKeys;
@@ -89,7 +82,7 @@ void SessionCore::TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) {
     started_ = true;
     AttachLayer();
     // The layer's lines (the online one) follow the record's first, before any key.
-    if (LayersBuiltIn && setup_.layer && setup_.recorded) {
+    if (setup_.layer && setup_.recorded) {
       const std::string lines = setup_.layer->RecordLines();
       if (recordFile_.IsOpen()) {
         recordFile_.Write(lines);
@@ -125,13 +118,13 @@ void SessionCore::TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) {
 }
 
 void SessionCore::Pace(std::uint32_t nowMs, std::uint32_t untilMs) {
-  if (!LayersBuiltIn || !setup_.layer || quit_) return;
+  if (!setup_.layer || quit_) return;
   AttachLayer();
   setup_.layer->Pace(nowMs, untilMs);
 }
 
 void SessionCore::Held(int why) {
-  if (!LayersBuiltIn || !setup_.layer) return;
+  if (!setup_.layer) return;
   AttachLayer();
   setup_.layer->Held(why);
 }
@@ -139,7 +132,7 @@ void SessionCore::Held(int why) {
 bool SessionCore::Finish(std::uint32_t nowMs) {
   if (finished_) return false;
   finished_ = true;
-  if (LayersBuiltIn && setup_.layer) {
+  if (setup_.layer) {
     AttachLayer();
     setup_.layer->Finish(nowMs);
   }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 
-#include "history/history_observer.h"
 #include "host/headless/host_headless.h"
 #include "host/net/online_layer.h"
 #include "host/net/online_record.h"
@@ -14,6 +13,7 @@
 #include "machine/files.h"
 #include "machine/game_files.h"
 #include "machine/run_end.h"
+#include "program/online_ear.h"
 #include "program/online_names.h"
 #include "program/run.h"
 #include "state/trace.h"
@@ -26,29 +26,6 @@ std::uint32_t DrawSeed() {
   for (;;)
     if (const std::uint32_t v = device(); v != 0) return v;
 }
-
-// The matches heard for the history and for the online game, whose keys move each side's own player only
-// while a match is on.
-class OnlineMatchEar final : public MatchListener {
- public:
-  explicit OnlineMatchEar(net::OnlineLayer& layer) : layer_(layer) {}
-  void MatchStarted() override {
-    HistoryListener().MatchStarted();
-    layer_.SetMatchOn(true);
-  }
-  void Ticked() override { HistoryListener().Ticked(); }
-  void MatchEnded() override {
-    HistoryListener().MatchEnded();
-    layer_.SetMatchOn(false);
-  }
-  void ShotResolved() override {
-    HistoryListener().ShotResolved();
-    layer_.ShotResolved();
-  }
-
- private:
-  net::OnlineLayer& layer_;
-};
 }  // namespace
 
 int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const WindowMaker& windowMaker) {
