@@ -30,7 +30,8 @@ target_compile_options(rimblaze_host_web PRIVATE -O2)
 set(net ${CMAKE_SOURCE_DIR}/src/host/net)
 rimblaze_layer(rimblaze_host_net_page
   ${net}/packet.cpp ${net}/lockstep.cpp ${net}/delay_choice.cpp ${net}/online_session.cpp ${net}/online_step.cpp
-  ${net}/state_check.cpp ${net}/online_record.cpp ${net}/online_window.cpp
+  ${net}/state_check.cpp ${net}/online_record.cpp ${net}/online_layer.cpp
+  ${net}/players_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web/relay_link_web.cpp)
 target_link_libraries(rimblaze_host_net_page PUBLIC rimblaze_machine rimblaze_script rimblaze_host_web)
 

@@ -173,7 +173,9 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
 void LayNotice(std::vector<std::uint8_t>& out, int height, const std::string& text) {
   if (text.empty()) return;
   Canvas canvas{out, height};
-  const int scale = 2, w = WidthOf(text, scale) + 24, h = Glyph * scale + 14;
+  // Twice the letters' size, or once where a long line would not fit so.
+  const int scale = WidthOf(text, 2) + 24 <= ScreenWidth ? 2 : 1;
+  const int w = WidthOf(text, scale) + 24, h = Glyph * scale + 14;
   const int x = (ScreenWidth - w) / 2, y = 12;
   canvas.Box(x, y, w, h);
   canvas.Text(x + 12, y + 7, text, Yellow, scale);

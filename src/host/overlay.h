@@ -39,7 +39,8 @@ void ComposeOverlay(const std::uint8_t* page, int height, Overlay what, const st
                     std::vector<std::uint8_t>& out);
 
 // Lays a short line of the port's ("Sound off", "Volume 60") over out, a copy of the visible page
-// (640 pixel values a row, height rows): a small box at the top of the picture.
+// (640 pixel values a row, height rows): a small box at the top of the picture, its letters twice their
+// size unless the line is too long for that.
 void LayNotice(std::vector<std::uint8_t>& out, int height, const std::string& text);
 
 // The line a port key or a change of setting shows over the picture for about a second. Timed on the

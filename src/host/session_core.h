@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct SessionSetup {
   std::string recordPath;           // the record's file; empty: the lines go to the host's sink
   std::uint32_t recordSeed = 0;     // the random stream's seed, named in the record so that it replays
   bool twoPlayers = false;          // a two-player session, named in the record so that it replays so
+  // A layer over the live keys (an online game): it takes the host's keys (headless: the script's, as the
+  // player's hands, which then never reach the feed by themselves) and gives the session both sides'.
+  std::shared_ptr<KeyLayer> layer;
 };
 
 // What the host gives the core.
@@ -39,6 +43,7 @@ class SessionCore {
  public:
   // Opens the record's file (throws OutputError when it cannot be created) and starts the record.
   SessionCore(SessionSetup setup, SessionHooks hooks);
+  ~SessionCore();
   SessionCore(const SessionCore&) = delete;
   SessionCore& operator=(const SessionCore&) = delete;
 
@@ -52,6 +57,15 @@ class SessionCore {
   bool QuitPending() const { return quitPending_; }
   // Ends the record at nowMs and closes its file; false when the session was finished already.
   bool Finish(std::uint32_t nowMs);
+  // The host's Advance from nowMs to untilMs, after its own pacing: the layer's pace, if there is one.
+  void Pace(std::uint32_t nowMs, std::uint32_t untilMs);
+  // The host holds the game (why: 1 paused, 2 the help or the menu, 3 away) or lets it go (0): told to the layer.
+  void Held(int why);
+  // True when a layer (an online game) sits over the live keys.
+  bool Layered() const { return setup_.layer != nullptr; }
+  // How the host shows a layer's line over its picture ("" takes it away); before the first step. A host
+  // that shows no picture gives none.
+  void SetSay(std::function<void(const std::string& line)> say) { say_ = std::move(say); }
 
   // True for a session of two players.
   bool TwoPlayers() const { return setup_.twoPlayers; }
@@ -66,8 +80,15 @@ class SessionCore {
                             const std::function<void(std::vector<std::uint8_t>&)>& lay = {});
 
  private:
+  // The script as the player's hands, for a layer over a host without keys of its own.
+  class ScriptHands;
+  // Hands the layer its parts, once, before its first call.
+  void AttachLayer();
+
   SessionSetup setup_;
   SessionHooks hooks_;
+  std::unique_ptr<ScriptHands> hands_;
+  KeySource* source_ = nullptr;  // where the step's live keys come from: the host's, or the layer
   KeyFeed feed_;
   OutputFile recordFile_;
   Recorder recorder_;
@@ -78,4 +99,7 @@ class SessionCore {
   bool quitPending_ = false;
   bool quit_ = false;
   bool finished_ = false;
+  std::function<void(const std::string&)> say_;
+  bool started_ = false;   // the first step was taken
+  bool attached_ = false;  // the layer has its parts
 };

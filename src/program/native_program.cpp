@@ -26,10 +26,10 @@
 #include "version.h"
 
 namespace {
-// The window host, its settings from the file, each overridden by the command line; whileHeld, when
-// given, is an online game's ear on the window holding the game (an unfocused window then holds it too).
+// The window host, its settings from the file, each overridden by the command line; layer, when given, is
+// an online game over the window's keys (an unfocused window then holds both games).
 std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript& script,
-                                     std::function<void(int)> whileHeld) {
+                                     std::shared_ptr<KeyLayer> layer) {
   SdlOptions options;
   options.settingsPath = SettingsPath();
   std::vector<std::string> complaints;
@@ -52,11 +52,9 @@ std::unique_ptr<Host> MakeWindowHost(const CommandLine& cl, const SessionScript&
   options.session = SessionSetupOf(cl, script);
   options.bindings.SetTwoPlayers(options.session.twoPlayers);
   options.wavPath = cl.wavPath;
-  if (whileHeld) {
-    options.whileHeld = std::move(whileHeld);
-    options.pauseUnfocused = true;     // online, a window away holds both games
-    options.session.recorded = false;  // the online host records both sides' keys itself
-    options.session.recordPath.clear();
+  if (layer) {
+    options.session.layer = std::move(layer);
+    options.pauseUnfocused = true;  // online, a window away holds both games
   }
   std::unique_ptr<Host> host = MakeSdlHost(std::move(options));
   // The window's matches go into the history (a headless run is a test or a replay: none).

@@ -11,9 +11,9 @@
 
 // Runs an online session (--online host|join CODE) to its end; the exit code (1 when it could not start,
 // the line saying why already written).
-// windowMaker makes the window host, with the online game's ear on its holding the game.
+// windowMaker makes the window host with the online game as the layer over its keys.
 using WindowMaker =
-    std::function<std::unique_ptr<Host>(const CommandLine&, const SessionScript&, std::function<void(int)>)>;
+    std::function<std::unique_ptr<Host>(const CommandLine&, const SessionScript&, std::shared_ptr<KeyLayer>)>;
 int RunOnlineSession(CommandLine& cl, const std::string& settingsRelay, const WindowMaker& windowMaker);
 // For a script that is an online record: its names put in place of the name files while it lives, and
 // the trace told it was online. Nothing for any other script.

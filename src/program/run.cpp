@@ -39,9 +39,12 @@ void EndAfterLostDisplay(const char* why) {
 }
 }  // namespace
 
-int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl) {
+int RunOnHost(std::unique_ptr<Host> host, const CommandLine& cl, MatchListener* listener) {
   SetHost(std::move(host));
-  SetMatchListener(&HistoryListener());  // the match history hears the matches (it keeps them where a sink is set)
+  SetMatchListener(
+      listener != nullptr
+          ? listener
+          : &HistoryListener());  // the match history hears the matches (it keeps them where a sink is set)
   SetLostDisplayEnd(EndAfterLostDisplay);
   InstallQuitSignals();
   if (cl.seed) FixRandomSeed(*cl.seed);

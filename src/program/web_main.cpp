@@ -5,6 +5,7 @@
 
 #include "history/history_observer.h"
 #include "history/match_history.h"
+#include "host/net/online_layer.h"
 #include "host/net/online_session.h"
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
@@ -12,6 +13,7 @@
 #include "machine/game_files.h"
 #include "machine/graph.h"
 #include "program/command_line.h"
+#include "program/online_ear.h"
 #include "program/online_names.h"
 #include "program/run.h"
 #include "program/session.h"
@@ -65,14 +67,14 @@ bool DrawPictures() {
 }
 
 // The page's host: every session in the page is recorded, with the seed picked for it (online, the one
-// both sides agreed).
+// both sides agreed, and the online game as the layer over the page's keys).
 std::unique_ptr<Host> MakePageHost(const CommandLine& cl, const SessionScript& script,
-                                   std::unique_ptr<net::OnlineSession> online = nullptr) {
+                                   std::shared_ptr<KeyLayer> layer = nullptr) {
   WebOptions options;
   options.headless = cl.headless;
   options.session = SessionSetupOf(cl, script);
   options.session.recorded = true;  // every session in the page, to the page's record
-  options.online = std::move(online);
+  options.session.layer = std::move(layer);
   std::unique_ptr<Host> host = MakeWebHost(std::move(options));
   if (!cl.headless && cl.scriptPath.empty()) {
     // The page's matches are kept as the window's are; a scripted or headless run keeps none.
@@ -115,16 +117,19 @@ int RunOnlinePage(CommandLine& cl) {
   cl.players = 2;
   SessionPlace place;
   place.alwaysRecorded = true;
-  std::unique_ptr<Host> host = PrepareSession(cl, place, [&](const CommandLine& c, const SessionScript& script) {
-    return MakePageHost(c, script, std::move(session));
-  });
+  // The online game as the layer over the page's keys, as over the window's.
+  auto layer = std::make_shared<net::OnlineLayer>(std::move(session),
+                                                  net::OnlineLayerOptions{{}, std::nullopt, !cl.onlineDelay});
+  std::unique_ptr<Host> host = PrepareSession(
+      cl, place, [&](const CommandLine& c, const SessionScript& script) { return MakePageHost(c, script, layer); });
   if (!host) return 2;
   TraceMarkOnline(true);
   int code = 0;
   std::string typed;
   {
     NameFolder names(agreed.names[0], agreed.names[1]);
-    code = RunOnHost(std::move(host), cl);
+    OnlineMatchEar ear(*layer);
+    code = RunOnHost(std::move(host), cl, &ear);
     if (!names.path.empty()) typed = KeptName(names.path + (agreed.side == 0 ? "/player" : "/player2"));
   }
   TraceMarkOnline(false);

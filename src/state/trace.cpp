@@ -80,6 +80,7 @@ void TraceTick() {
 }
 
 void TraceShot(int side, int fromX, int fromY, int endX, int endY, int n, int roll, bool made, int points) {
+  if (listener != nullptr) listener->ShotResolved();
   if (!TraceEnabled()) return;
   TraceWrite("shot side=" + std::to_string(side) + " from=" + Pair(fromX, fromY) + " end=" + Pair(endX, endY) +
              " n=" + std::to_string(n) + " roll=" + std::to_string(roll) + " made=" + (made ? "1" : "0") +

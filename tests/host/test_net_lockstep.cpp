@@ -4,7 +4,7 @@
 
 #include "host/net/delay_choice.h"
 #include "host/net/lockstep.h"
-#include "host/net/online_window.h"
+#include "host/net/online_layer.h"
 
 using net::Lockstep;
 
@@ -178,15 +178,16 @@ TEST(NetDelay, TheDelayFollowsTheRoundTripAndTheLoss) {
   EXPECT_FALSE(d(50, 0.6).has_value());
 }
 
-TEST(NetWindowKeys, TheJoinersArrowsAndCtrlAreTheSecondPlayersKeys) {
+TEST(NetWindowKeys, TheJoinersArrowsCtrlAndEnterAreTheSecondPlayersKeys) {
   struct Case {
     std::uint8_t code;
     bool extended;
     std::uint8_t want;
   };
   const std::vector<Case> cases = {
-      {0x48, true, 0x11}, {0x50, true, 0x1F},  {0x4B, true, 0x1E},  {0x4D, true, 0x20},
-      {0x1D, true, 0x2A}, {0x1D, false, 0x2A}, {0x1C, false, 0x1C}, {0x11, false, 0x11},
+      {0x48, true, 0x11},  {0x50, true, 0x1F},  {0x4B, true, 0x1E},  {0x4D, true, 0x20},
+      {0x1D, true, 0x2A},  {0x1D, false, 0x2A}, {0x1C, false, 0x2A}, {0x1C, true, 0x2A},
+      {0x11, false, 0x11}, {0x2A, false, 0x2A}, {0x01, false, 0x01}, {0x39, false, 0x39},
   };
   for (const Case& c : cases) {
     ScriptEvent e = Press(c.code);
@@ -214,7 +215,7 @@ TEST(NetWindowKeys, TheHostsOwnWasdAndLeftShiftNeverReachTheSecondPlayer) {
       {0, 0x20, false, false, 0},   {0, 0x2A, false, false, 0},   {0, 0x48, true, true, 0x48},
       {0, 0x1D, false, true, 0x1D}, {0, 0x1C, false, true, 0x1C}, {0, 0x31, false, true, 0x31},
       {1, 0x11, false, true, 0x11}, {1, 0x2A, false, true, 0x2A}, {1, 0x48, true, true, 0x11},
-      {1, 0x1D, true, true, 0x2A},
+      {1, 0x1D, true, true, 0x2A},  {1, 0x1C, false, true, 0x2A}, {1, 0x1C, true, true, 0x2A},
   };
   for (const Case& c : cases) {
     for (ScriptEvent e : {Press(c.code), Release(c.code)}) {
@@ -232,4 +233,60 @@ TEST(NetWindowKeys, TheHostsOwnWasdAndLeftShiftNeverReachTheSecondPlayer) {
     EXPECT_TRUE(net::AsOwnPlayersKey(side, typed));
     EXPECT_EQ(typed.ch, 'w');
   }
+}
+
+TEST(NetWindowKeys, TheJoinersEnterConfirmsOutsideAMatchAndShootsForHisPlayerInOne) {
+  net::PlayersKeys keys;
+  const auto play = [&keys](int side, bool inMatch, ScriptEvent e, bool extended = false) {
+    e.extended = extended;
+    e.typesUsChar = false;
+    const bool kept = keys.Play(side, inMatch, false, e);
+    return kept ? int{e.code} + (e.extended ? 256 : 0) : -1;
+  };
+  // Outside a match (the title, the names, the end screens) the joiner's Enter confirms, as the host's.
+  EXPECT_EQ(play(1, false, Press(0x1C)), 0x1C);
+  EXPECT_EQ(play(1, false, Release(0x1C)), 0x1C);
+  EXPECT_EQ(play(1, false, Press(0x1C), true), 0x11C);
+  EXPECT_EQ(play(1, false, Release(0x1C), true), 0x11C);
+  // His arrows and Ctrl are his player's everywhere; the host's W A S D and left Shift never play.
+  EXPECT_EQ(play(1, false, Press(0x48), true), 0x11);
+  EXPECT_EQ(play(1, false, Release(0x48), true), 0x11);
+  EXPECT_EQ(play(0, false, Press(0x20)), -1);
+  EXPECT_EQ(play(0, false, Release(0x20)), -1);
+  // In a match his Enter is his player's shot; the host's is the first player's.
+  EXPECT_EQ(play(1, true, Press(0x1C)), 0x2A);
+  EXPECT_EQ(play(1, true, Release(0x1C)), 0x2A);
+  EXPECT_EQ(play(0, true, Press(0x1C)), 0x1C);
+  EXPECT_EQ(play(0, true, Release(0x1C)), 0x1C);
+  // An Enter made on one side of a match's start or end is let go as it was made.
+  EXPECT_EQ(play(1, false, Press(0x1C)), 0x1C);
+  EXPECT_EQ(play(1, true, Release(0x1C)), 0x1C);
+  EXPECT_EQ(play(1, true, Press(0x1C), true), 0x2A);
+  EXPECT_EQ(play(1, false, Release(0x1C), true), 0x2A);
+  // The two sides' keys are apart: the joiner's held Enter is not the host's.
+  EXPECT_EQ(play(1, true, Press(0x1C)), 0x2A);
+  EXPECT_EQ(play(0, true, Release(0x1C)), 0x1C);
+  EXPECT_EQ(play(1, true, Release(0x1C)), 0x2A);
+}
+
+TEST(NetWindowKeys, AScriptsLetterOfTheHostsStillTypesItselfIntoANameWhereItsKeyIsDropped) {
+  net::PlayersKeys keys;
+  const std::vector<std::pair<std::uint8_t, char>> letters = {{0x11, 'w'}, {0x1E, 'a'}, {0x1F, 's'}, {0x20, 'd'}};
+  for (const auto& [code, letter] : letters) {
+    ScriptEvent press = Press(code);
+    press.ms = 40;
+    press.typesUsChar = true;
+    ScriptEvent inTheMatch = press;
+    EXPECT_FALSE(keys.Play(0, true, false, inTheMatch));  // where no character is typed, nothing
+    EXPECT_FALSE(keys.Play(0, true, false, inTheMatch = Release(code)));
+    ASSERT_TRUE(keys.Play(0, false, true, press));
+    EXPECT_EQ(press.kind, ScriptEvent::Kind::Char);
+    EXPECT_EQ(press.ch, letter);
+    EXPECT_EQ(press.ms, 40u);
+    ScriptEvent release = Release(code);
+    EXPECT_FALSE(keys.Play(0, false, true, release));
+  }
+  ScriptEvent shift = Press(0x2A);
+  shift.typesUsChar = true;
+  EXPECT_FALSE(keys.Play(0, false, true, shift));  // the left Shift types nothing
 }

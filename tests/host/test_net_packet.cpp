@@ -36,6 +36,8 @@ Packet APlay() {
   ch.ch = 'j';
   p.play.keys = {press, ch};
   p.play.checks = {{4950, 0xDEADBEEF}, {4975, 0x12345678}};
+  p.play.nextDelayMs = 95;
+  p.play.nextDelayPoint = 3;
   return p;
 }
 
@@ -160,6 +162,9 @@ TEST(NetPacket, HostilePacketsAreRefused) {
          return Seal(b);
        }},
       {"a first key index that wraps", spoiled([](Packet& p) { p.play.firstKey = 0xFFFFFFFF; })},
+      {"a delay beyond any", spoiled([](Packet& p) { p.play.nextDelayMs = 1001; })},
+      {"a delay for no point", spoiled([](Packet& p) { p.play.nextDelayPoint = 0; })},
+      {"a point with no delay", spoiled([](Packet& p) { p.play.nextDelayMs = 0; })},
   };
   for (const Case& c : cases) EXPECT_FALSE(ReadPacket(c.bytes()).has_value()) << c.what;
 }

@@ -121,3 +121,87 @@ TEST(SessionCore, TheOverlayIsLaidOverACopyAndThePageIsLeftAsItIs) {
   EXPECT_EQ(hosts[0], 9);
   EXPECT_EQ(page[0], 2);
 }
+
+namespace {
+// A layer as an online game would be: it takes this side's keys from its parts, holds them back a step
+// ("not yet" once per step), hands them over moved by a delay, and says when it is paced, held and ended.
+class DelayLayer final : public KeyLayer {
+ public:
+  KeyLayerParts parts;
+  std::vector<std::string> heard;
+  int attached = 0;
+  void Attach(KeyLayerParts p) override {
+    parts = std::move(p);
+    ++attached;
+  }
+  std::string RecordLines() const override { return "# layered\n"; }
+  bool TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) override {
+    if (!waited_) {
+      waited_ = true;
+      std::vector<ScriptEvent> own;
+      if (parts.ownKeys != nullptr) parts.ownKeys->TakeUpTo(nowMs, own);
+      for (ScriptEvent e : own) {
+        e.ms = nowMs + 10;
+        held_.push_back(e);
+      }
+      return false;
+    }
+    waited_ = false;
+    while (!held_.empty() && held_.front().ms <= nowMs) {
+      out.push_back(held_.front());
+      held_.erase(held_.begin());
+    }
+    return true;
+  }
+  void Pace(std::uint32_t nowMs, std::uint32_t untilMs) override {
+    heard.push_back("pace " + std::to_string(nowMs) + "-" + std::to_string(untilMs));
+  }
+  void Held(int why) override { heard.push_back("held " + std::to_string(why)); }
+  void Finish(std::uint32_t nowMs) override { heard.push_back("finish " + std::to_string(nowMs)); }
+
+ private:
+  bool waited_ = false;
+  std::vector<ScriptEvent> held_;
+};
+}  // namespace
+
+TEST(SessionCore, UnderALayerAHeadlessScriptIsThePlayersHandsAndTheRecordHoldsWhatTheLayerGave) {
+  auto layer = std::make_shared<DelayLayer>();
+  SessionSetup setup;
+  setup.script = ParseScript("2 press B\n4 shot a.png\n20 quit\n", "test");
+  setup.scripted = true;
+  setup.recorded = true;
+  setup.layer = layer;
+  Heard run;
+  std::vector<std::string> shots;
+  SessionCore core(setup,
+                   SessionHooks{[&](const std::string& f) { shots.push_back(f); },
+                                [&](const std::string& line) { run.record += line; }, nullptr, [&] { ++run.idles; }});
+  EXPECT_EQ(layer->attached, 0);  // the parts are handed over at the first call, once the host is whole
+  std::vector<HostEvent> out;
+  core.Pace(0, 2);
+  EXPECT_EQ(layer->attached, 1);
+  core.TakeEvents(2, out);
+  // The script's key went to the layer, not straight into the feed: it comes back D later.
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(run.idles, 1);
+  core.TakeEvents(4, out);
+  EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+  EXPECT_TRUE(out.empty());
+  core.TakeEvents(12, out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0].kind, HostEvent::Kind::Make);
+  EXPECT_EQ(out[0].code, 0x30);
+  EXPECT_FALSE(core.QuitRequested());  // a script of hands that ran out of keys does not end the session
+  core.TakeEvents(20, out);            // its quit line does, at once, whatever the layer still holds
+  EXPECT_TRUE(core.QuitRequested());
+  core.Held(1);
+  core.Pace(20, 21);  // after the quit the layer's pace is left out
+  EXPECT_TRUE(core.Finish(21));
+  EXPECT_EQ(layer->attached, 1);
+  EXPECT_EQ(layer->heard, (std::vector<std::string>{"pace 0-2", "held 1", "finish 21"}));
+  // The layer's line after the first; the key as the layer gave it, and the quit; the script's own lines
+  // are not in it (they went through the layer).
+  const std::string afterFirst = run.record.substr(run.record.find('\n') + 1);
+  EXPECT_EQ(afterFirst, "# layered\n12 press B\n12 char 98\n20 quit\n");
+}

@@ -3,8 +3,10 @@
 # link between them delays and drops packets as a network would (this machine's kernel has no netem).
 # Usage: online_check.sh CHECK GAME FOLDER, CHECK one of whole_match whole_match_relay lossy_100 lossy_200
 # netns_lossy_100 netns_lossy_200 netns_soak (between network namespaces made by the check, as root: netns.sh)
-# desync killed hostile hostile_relay host_wasd builds_differ too_slow soak window_join (the _relay ones
-# through the game's own relay, tools/relay; window_join with the joiner in a window on an Xvfb of its own). Each side has a home of its own; the sides' traces and records must be
+# desync killed hostile hostile_relay host_wasd joiner_keys delay_rises builds_differ too_slow soak
+# window_join window_host (the _relay ones through the game's own relay, tools/relay; window_join with the
+# joiner in a window on an Xvfb of its own, window_host with the host's window showing its room code). Each
+# side has a home of its own; the sides' traces and records must be
 # the same, and the record must replay headless to the trace.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -112,7 +114,7 @@ pair() {
   join_args=("$@")
   mkdir -p "$pair/host" "$pair/join"
   "$py" "$here/../support/online_scripts.py" "$pair/host/script" "$pair/join/script" ${RANDOM_KEYS:+--random "$RANDOM_KEYS"} \
-    ${HOST_WASD:+--host-wasd}
+    ${HOST_WASD:+--host-wasd} ${JOINER_ARROWS:+--joiner-arrows} ${LONG_MATCH:+--long-match}
   if [ -n "${SESSION_QUIT_MS:-}" ]; then
     # A short session: both players leave at the same game millisecond, so both games end at one step.
     for s in host join; do
@@ -316,8 +318,9 @@ case "$check" in
   host_wasd)
     # The host's W A S D and left Shift are the other player's keys: a match with them pressed all along is
     # the same match, key for key, as the one without.
-    (pair "$root/plain" -- --seed 4242 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
-    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
+    # One fixed delay for both matches: a delay measured otherwise in one would play the keys at other times.
+    (pair "$root/plain" -- --seed 4242 --online-delay 30 -- >"$root/plain.log" 2>&1 && same_game "$root/plain" >>"$root/plain.log" 2>&1) &
+    (HOST_WASD=1 pair "$root/wasd" -- --seed 4242 --online-delay 30 -- >"$root/wasd.log" 2>&1 && same_game "$root/wasd" >>"$root/wasd.log" 2>&1) &
     wait
     for run in plain wasd; do
       grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
@@ -327,11 +330,46 @@ case "$check" in
     cmp -s "$root/plain/host/record" "$root/wasd/host/record" || fail "the host's W A S D went into the record"
     echo "the same match with and without the host's W A S D ($(grep -c '^tick' "$root/plain/host/trace") ticks, $(grep '^end' "$root/plain/host/trace"))"
     ;;
+  joiner_keys)
+    # The joiner playing with the first player's keys on his keyboard (the arrows, Enter, the keypad's
+    # Enter, either Ctrl) plays the second player as with W A S D and the left Shift: the same match, key
+    # for key, and the host's player never moves or shoots for them. Outside the match his keys are as they
+    # are: his Enter still ends the name he types.
+    (RANDOM_KEYS=7 pair "$root/own" -- --seed 4343 --online-delay 30 -- >"$root/own.log" 2>&1 && same_game "$root/own" >>"$root/own.log" 2>&1) &
+    (RANDOM_KEYS=7 JOINER_ARROWS=1 pair "$root/arrows" -- --seed 4343 --online-delay 30 -- >"$root/arrows.log" 2>&1 && same_game "$root/arrows" >>"$root/arrows.log" 2>&1) &
+    wait
+    for run in own arrows; do
+      grep -q FAIL "$root/$run.log" && fail "the $run match: $(grep FAIL "$root/$run.log")"
+    done
+    for key in Enter PadEnter RightCtrl Up; do
+      grep -q "tap $key\|press $key" "$root/arrows/join/script" || fail "the joiner's script presses no $key"
+    done
+    grep -q '^match .* name=JORDAN .* name2=BIRD' "$root/own/host/trace" || fail "the names are not as typed: $(grep -m1 '^match' "$root/own/host/trace")"
+    cmp -s "$root/own/host/trace" "$root/arrows/host/trace" || fail "the joiner's first-player keys played otherwise: $(diff "$root/own/host/trace" "$root/arrows/host/trace" | head -5)"
+    echo "the same match with the joiner's own keys and with the first player's ($(grep -c '^tick' "$root/own/host/trace") ticks, $(grep '^end' "$root/own/host/trace"))"
+    ;;
+  delay_rises)
+    # The link's delay each way goes from 5 to 60 ms in the match: D rises between two points, on both
+    # sides at the same game moment, and the traces stay the same.
+    LONG_MATCH=1 pair "$root" --delay-ms 5 --delay-later 24:60 --seed 9 -- --
+    same_game "$root"
+    start=$(figure "$root/host" start_delay_ms)
+    changes=$(figure "$root/host" delay_changes)
+    [ -n "$changes" ] || fail "D never changed from $start ms"
+    [ "$changes" = "$(figure "$root/join" delay_changes)" ] || fail "the sides changed D apart: host $changes, join $(figure "$root/join" delay_changes)"
+    last=${changes##*:}
+    [ "$last" -ge $((start + 40)) ] || fail "D rose only from $start to $last ms ($changes)"
+    first_ms=${changes%%:*}
+    [ "$first_ms" -ge 20000 ] || fail "D changed at game ms $first_ms, before the link did ($changes)"
+    grep -q "^shot .*" "$root/host/trace" || fail "no point was played"
+    echo "D from $start ms: $changes (game ms:D), the same on both sides"
+    ;;
   window_join)
     # The joiner in a real window, its keys pressed live in it as its script would (the name, then a shot
     # now and then), against a headless host: the same trace and record on both, and the window's record
     # replays headless to the same trace.
     command -v xdotool >/dev/null || missing_tool xdotool
+    command -v import >/dev/null || missing_tool "ImageMagick's import"
     start_x "$root"
     (
       win=$(DISPLAY="$x_display" timeout 60 xdotool search --sync --name '^RimBlaze' | head -1)
@@ -344,7 +382,11 @@ case "$check" in
       done
       echo "focused: $(DISPLAY="$x_display" xdotool getwindowfocus)"
       # The window opens as the game clock starts; the host's player types his name until about 10.1 s.
-      sleep 10.3
+      # Meanwhile the joiner's window says whose figure is his, over the title's top.
+      from=$(date +%s%N)
+      sleep 4
+      DISPLAY="$x_display" import -window "$win" "$root/join_title.png"
+      sleep "$(awk -v from="$from" -v now="$(date +%s%N)" 'BEGIN { s = 10.3 - (now - from) / 1e9; print (s > 0 ? s : 0) }')"
       DISPLAY="$x_display" xdotool type --delay 120 bird
       sleep 0.4
       DISPLAY="$x_display" xdotool key Return
@@ -360,7 +402,62 @@ case "$check" in
     WINDOW_JOIN=1 pair "$root" -- --seed 4242 --
     same_game "$root"
     grep -q '^match .* name2=BIRD' "$root/join/trace" || fail "the name typed in the window is not the second player's: $(grep -m1 '^match' "$root/join/trace")"
+    w=$(identify -format '%w' "$root/join_title.png")
+    lit=$(convert "$root/join_title.png" -crop "${w}x$((w / 16))+0+0" +repage -fill black +opaque '#FFFF55' -fill white \
+      -opaque '#FFFF55' -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$lit" -gt 300 ] || fail "the joiner's window does not say his place over the title ($lit yellow pixels at its top)"
     echo "the window's record: $(grep -c ' press ' "$root/join/record") presses"
+    ;;
+  window_host)
+    # The host in a real window shows its room code over the picture while it waits for the friend (the
+    # game's yellow on its blue, at the top), then plays in that same window once the friend is there.
+    command -v xdotool >/dev/null || missing_tool xdotool
+    command -v import >/dev/null || missing_tool "ImageMagick's import"
+    start_x "$root"
+    start_relay "$root"
+    pair="$root"
+    mkdir -p "$root/host/home" "$root/join/home"
+    (cd "$root/host" && HOME="$root/host/home" XDG_DATA_HOME="$root/host/home/data" XDG_CONFIG_HOME="$root/host/home/config" \
+      DISPLAY="$x_display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      "$game" --online host --relay "127.0.0.1:$(cat "$root/port")" --record record >out 2>err
+    echo $? >"$root/host/rc") &
+    pids+=($!)
+    win=$(DISPLAY="$x_display" timeout 30 xdotool search --sync --name '^RimBlaze' | head -1)
+    [ -n "$win" ] || fail "no window: $(cat "$root/host/err")"
+    code=""
+    for _ in $(seq 100); do
+      code=$(grep -o 'Room code: [0-9A-Za-z]*' "$root/host/out" 2>/dev/null | awk '{print $3}')
+      [ -n "$code" ] && break
+      sleep 0.05
+    done
+    [ -n "$code" ] || fail "the host printed no room code: $(cat "$root/host/err")"
+    sleep 1.5  # longer than a port line stays by itself: the code stays while the friend is awaited
+    DISPLAY="$x_display" import -window "$win" "$root/waiting.png" || fail "no picture of the window"
+    # yellow PNG CROP: how many pixels of the game's yellow (FFFF55) it holds there
+    yellow() { convert "$1" -crop "$2" +repage -fill black +opaque '#FFFF55' -fill white -opaque '#FFFF55' \
+      -format '%[fx:int(mean*w*h+0.5)]' info:; }
+    w=$(identify -format '%w' "$root/waiting.png")
+    top=$(yellow "$root/waiting.png" "${w}x$((w / 8))+0+0")
+    below=$(yellow "$root/waiting.png" "${w}x$((w / 2))+0+$((w / 4))")
+    echo "waiting: $top yellow pixels at the top, $below below"
+    [ "$top" -gt 300 ] || fail "the window shows no room code at the top ($top yellow pixels)"
+    [ "$below" = 0 ] || fail "the window shows more than the code ($below yellow pixels below the top)"
+    # The friend comes, and leaves at once: the game ran in the same window and ends as for a closed one.
+    printf '3000 quit\n' >"$root/join/script"
+    (cd "$root/join" && HOME="$root/join/home" "$game" --online join "$code" --relay "127.0.0.1:$(cat "$root/port")" \
+      --headless --script script >out 2>err
+    echo $? >"$root/join/rc") &
+    pids+=($!)
+    for _ in $(seq 400); do
+      [ -f "$root/host/rc" ] && break
+      sleep 0.1
+    done
+    [ -f "$root/host/rc" ] || fail "the host did not end after the friend left"
+    [ "$(cat "$root/host/rc")" = 0 ] || fail "the host ended with $(cat "$root/host/rc"): $(cat "$root/host/err")"
+    grep -q 'the other player left the game' "$root/host/err" || fail "the host did not say the friend left: $(cat "$root/host/err")"
+    grep -q '^# online: ' "$root/host/record" || fail "the window's record is not online: $(head -3 "$root/host/record")"
+    grep -qi 'room' "$root/host/record" && fail "the record holds the code's line"
+    echo "the window showed the code, then played: $(head -2 "$root/host/record" | tail -1)"
     ;;
   builds_differ)
     pair "$root" -- -- --online-build-id RimBlaze-0.0-other

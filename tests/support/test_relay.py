@@ -4,8 +4,8 @@ K keepalive), with a link of its own between the two sides of each room: a delay
 data frames lost each way, and on request hostile frames sent to each side among the real ones. It stands
 in for a network that this machine's kernel cannot shape (no netem) and keeps the checks unprivileged.
 
-Usage: test_relay.py --port-file FILE [--host ADDRESS] [--delay-ms MS] [--jitter-ms MS] [--loss P] [--hostile]
-                     [--seed N]
+Usage: test_relay.py --port-file FILE [--host ADDRESS] [--delay-ms MS] [--delay-later S:MS] [--jitter-ms MS]
+                     [--loss P] [--hostile] [--seed N]
 (--host: the address to listen on, 127.0.0.1 unless told, 0.0.0.0 in a network namespace of its own.)
 With --hostile-at PORT it is no relay but a hostile neighbour of one (the game's own relay at PORT on
 loopback): from addresses of its own it sends it every kind of bad frame and floods a room of its own until
@@ -127,6 +127,8 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--quit-after", type=float, default=600.0)
     ap.add_argument("--hostile-at", type=int, default=0)
+    ap.add_argument("--delay-later", default="",
+                    help="S:MS: the delay each way becomes MS, S seconds after the first data")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     if args.hostile_at:
@@ -142,6 +144,7 @@ def main():
     queue = []  # (due, n, frame, address)
     sent_at = {}  # address -> the data frames it sent, for replaying an old one
     n = 0
+    first_data = 0.0
     end = time.monotonic() + args.quit_after
 
     def later(frame, addr, delay):
@@ -185,6 +188,11 @@ def main():
                 sock.sendto(b"P\x01", addr)
         elif kind == b"D" and addr in peer and len(payload) <= 1200:
             to = peer[addr]
+            if args.delay_later:
+                after, later_ms = (float(v) for v in args.delay_later.split(":"))
+                first_data = first_data or now
+                if now - first_data >= after:
+                    args.delay_ms = later_ms
             if rng.random() >= args.loss:
                 delay = (args.delay_ms + rng.uniform(0, args.jitter_ms)) / 1000.0
                 later(b"D" + payload, to, delay)

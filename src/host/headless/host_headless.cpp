@@ -16,7 +16,7 @@ class HeadlessHost final : public Host {
 
   bool OpenDisplay(int) override { return true; }
   void CloseDisplay() override {}
-  void Advance(std::uint32_t, std::uint32_t) override {}
+  void Advance(std::uint32_t nowMs, std::uint32_t untilMs) override { session_.Pace(nowMs, untilMs); }
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { session_.TakeEvents(nowMs, out); }
   void SetSpeaker(std::uint32_t nowMs, double hz) override { wav_.Change(nowMs, hz); }
   bool QuitRequested() override { return session_.QuitRequested() || QuitSignalled(); }

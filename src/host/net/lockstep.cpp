@@ -59,7 +59,7 @@ void Lockstep::LocalWait(std::uint32_t untilMs) {
   localWatermark_ = std::max(localWatermark_, untilMs + delayMs_ - 1);
 }
 
-void Lockstep::TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
+void Lockstep::TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out, std::vector<std::uint8_t>* sides) {
   if (!Covered(nowMs)) return;
   // The host's keys (side 0) first at each millisecond, then the joiner's, on both sides alike.
   const std::vector<WireKey>& first = side_ == 0 ? localKeys_ : peerKeys_;
@@ -76,6 +76,7 @@ void Lockstep::TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out) {
     const bool fromPeer = takeFirst != secondIsPeer;
     if (fromPeer && dropIndex_ && index == *dropIndex_) continue;
     out.push_back(EventOf(takeFirst ? first[index] : second[index]));
+    if (sides != nullptr) sides->push_back(takeFirst ? 0 : 1);
   }
 }
 

@@ -34,8 +34,8 @@ class Lockstep {
   // True when both sides' keys are known up to nowMs, so the step may go on.
   bool Covered(std::uint32_t nowMs) const { return peerWatermark_ >= nowMs && localWatermark_ >= nowMs; }
   // Both sides' keys due by nowMs not handed over yet, merged (by game ms, the host's before the joiner's);
-  // only once Covered(nowMs).
-  void TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out);
+  // only once Covered(nowMs). sides, when given, gets the side of each (0 the host, 1 the joiner).
+  void TakeDue(std::uint32_t nowMs, std::vector<ScriptEvent>& out, std::vector<std::uint8_t>* sides = nullptr);
 
   // The play packet's part for the other side: the watermark, the keys it has not acknowledged (as many as
   // fit; the watermark then stops short of the first left out), the acknowledgement, the latest checks.

@@ -1,6 +1,6 @@
 // The record's line that says a session was online, with both names, and its reading back for the
-// replay: apart from the headless host, so that every online host (the page's too) writes the same line.
-#include "host/net/online_headless.h"
+// replay, so that every online host (the page's too) writes the same line.
+#include "host/net/online_record.h"
 
 namespace net {
 namespace {

@@ -20,6 +20,8 @@ constexpr int AgreeLongestMs = 15000;             // the other side says nothing
 constexpr std::uint16_t StartInMs = 300;          // the game starts this long after the terms are told
 constexpr std::uint32_t MostSeqAhead = 100000;    // a packet this far ahead of the last is no real one
 constexpr std::int64_t SilentEndUs = 10'000'000;  // a side unheard for 10 s has left
+constexpr std::size_t MostRoundTripsKept = 2000;  // round trips kept between two choices of the delay
+constexpr std::size_t FewestRoundTrips = 20;      // fewer do not choose it
 
 std::uint32_t DrawNonZero() {
   std::random_device device;
@@ -252,6 +254,8 @@ void OnlineSession::Pump(int waitMs, std::uint32_t gameMs, bool forced) {
   if (forced || news || now - lastSendUs_ >= static_cast<std::int64_t>(SendEveryMs) * 1000) {
     Packet p = PacketOf(PacketType::Play);
     p.play = lockstep_.MakePlay(gameMs);
+    p.play.nextDelayMs = nextDelayMs_;
+    p.play.nextDelayPoint = nextDelayPoint_;
     sentKeys_ = lockstep_.Unacknowledged();
     sentWatermark_ = p.play.watermark;
     SendPacket(p);
@@ -285,12 +289,35 @@ void OnlineSession::Take(const Frame& frame, std::uint32_t gameMs) {
   peerHold_ = p->hold;
   if (p->echoMs != 0) {
     const double rtt = static_cast<double>(NowMs32() - p->echoMs) - p->echoHeld;
-    if (rtt >= 0 && rtt < 60000) rttMs_ = rttMs_ == 0 ? rtt : rttMs_ * 0.9 + rtt * 0.1;
+    if (rtt >= 0 && rtt < 60000) {
+      rttMs_ = rttMs_ == 0 ? rtt : rttMs_ * 0.9 + rtt * 0.1;
+      if (recentRoundTrips_.size() < MostRoundTripsKept) recentRoundTrips_.push_back(rtt);
+    }
   }
-  if (p->type == PacketType::Play) peerGameSeenUs_ = lastHeardUs_;
+  // The loss from here: of the packets the other side numbered since the measuring began, those heard.
+  if (heardFromSeq_ == 0) heardFromSeq_ = p->seq;
+  ++heard_;
+  if (p->type == PacketType::Play) {
+    peerGameSeenUs_ = lastHeardUs_;
+    if (p->play.nextDelayMs != 0) {
+      peerDelayMs_ = p->play.nextDelayMs;
+      peerDelayPoint_ = p->play.nextDelayPoint;
+    }
+  }
   if ((p->flags & FlagApart) != 0 && ended_ == NetEnd::None) ended_ = NetEnd::PeerApart;
   if ((p->type == PacketType::Bye || (p->flags & FlagLeaving) != 0) && ended_ == NetEnd::None)
     ended_ = NetEnd::PeerLeft;
+}
+
+std::optional<std::uint32_t> OnlineSession::MeasuredDelay() {
+  std::vector<double> trips;
+  trips.swap(recentRoundTrips_);
+  const std::uint32_t numbered = heardFromSeq_ == 0 ? 0 : peerSeq_ - heardFromSeq_ + 1;
+  const double loss = numbered == 0 ? 0.0 : 1.0 - std::min(1.0, static_cast<double>(heard_) / numbered);
+  heardFromSeq_ = 0;
+  heard_ = 0;
+  if (trips.size() < FewestRoundTrips) return std::nullopt;
+  return ChooseDelay(trips, loss);
 }
 
 double OnlineSession::PeerGameMsNow() const {

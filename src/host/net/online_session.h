@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/net/lockstep.h"
 #include "host/net/relay_link.h"
@@ -73,6 +75,16 @@ class OnlineSession {
   double PeerGameMsNow() const;
   // Packets refused (malformed, stale, of another session or side).
   std::uint32_t Refused() const { return refused_; }
+  // The input delay the round trips and the loss measured since the last call ask for (nullopt: too few
+  // measured, or too slow to play at all); the measuring starts afresh.
+  std::optional<std::uint32_t> MeasuredDelay();
+  // The host's change of the input delay, told in every play packet from now on (see Play).
+  void TellDelay(std::uint16_t delayMs, std::uint16_t atPoint) {
+    nextDelayMs_ = delayMs;
+    nextDelayPoint_ = atPoint;
+  }
+  // The latest change the other side told: its delay and the point it follows (0, 0: none).
+  std::pair<std::uint16_t, std::uint16_t> PeerDelay() const { return {peerDelayMs_, peerDelayPoint_}; }
 
  private:
   void Agree(const OnlineOptions& options);
@@ -93,6 +105,9 @@ class OnlineSession {
   NetEnd ended_ = NetEnd::None;
   std::uint32_t refused_ = 0;
   std::size_t sentKeys_ = 0;
+  std::vector<double> recentRoundTrips_;  // measured since the last MeasuredDelay
+  std::uint32_t heardFromSeq_ = 0, heard_ = 0;
+  std::uint16_t nextDelayMs_ = 0, nextDelayPoint_ = 0, peerDelayMs_ = 0, peerDelayPoint_ = 0;
   std::uint32_t sentWatermark_ = 0;
 };
 

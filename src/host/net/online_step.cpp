@@ -58,14 +58,20 @@ void OnlineStep::Advance(std::uint32_t nowMs, std::uint32_t untilMs) {
 }
 
 void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local, std::vector<ScriptEvent>& merged) {
-  const std::int64_t stepUs = MonotonicUs();
-  if (firstStepUs_ == 0) firstStepUs_ = stepUs;
+  BeginStep(nowMs, local);
+  while (!TryStep(nowMs, merged))
+    if (hooks_.idle) hooks_.idle();
+}
+
+void OnlineStep::BeginStep(std::uint32_t nowMs, const std::vector<ScriptEvent>& local) {
+  stepUs_ = MonotonicUs();
+  if (firstStepUs_ == 0) firstStepUs_ = stepUs_;
   Lockstep& keys = session_->Keys();
   for (const ScriptEvent& e : local) {
     if (e.kind != ScriptEvent::Kind::Press && e.kind != ScriptEvent::Kind::Release && e.kind != ScriptEvent::Kind::Char)
       continue;
     keys.AddLocal(e, nowMs);
-    localAt_.push_back(LocalKeyAt{nowMs + keys.Delay(), stepUs});
+    localAt_.push_back(LocalKeyAt{nowMs + keys.Delay(), stepUs_});
   }
   keys.LocalStep(nowMs);
   if (nowMs >= nextCheckMs_) {
@@ -74,40 +80,43 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
   }
   session_->Pump(0, nowMs, !local.empty());
   // The step waits until the other side's keys are complete up to it.
-  bool told = false;
-  const std::int64_t waitFrom = MonotonicUs();
-  while (!keys.Covered(nowMs) && !keys.Apart()) {
-    if (session_->Ended() == NetEnd::PeerApart) break;
+  told_ = false;
+  waitFromUs_ = MonotonicUs();
+}
+
+bool OnlineStep::TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged, std::vector<std::uint8_t>* sides) {
+  Lockstep& keys = session_->Keys();
+  if (!keys.Covered(nowMs) && !keys.Apart() && session_->Ended() != NetEnd::PeerApart) {
     if (session_->Ended() == NetEnd::PeerLeft || (hooks_.quit && hooks_.quit())) {
       friendGone_ = session_->Ended() == NetEnd::PeerLeft;
-      break;
+    } else {
+      const std::int64_t waited = MonotonicUs() - waitFromUs_;
+      const HoldReason hold = session_->PeerHold();
+      if (!told_ && (waited >= WaitNoticeUs || hold != HoldReason::None)) {
+        told_ = true;
+        if (hooks_.notice) hooks_.notice(HoldWhy(hold));
+      }
+      session_->Pump(1, nowMs);
+      return false;
     }
-    const std::int64_t waited = MonotonicUs() - waitFrom;
-    const HoldReason hold = session_->PeerHold();
-    if (!told && (waited >= WaitNoticeUs || hold != HoldReason::None)) {
-      told = true;
-      if (hooks_.notice) hooks_.notice(HoldWhy(hold));
-    }
-    session_->Pump(1, nowMs);
-    if (hooks_.idle) hooks_.idle();
   }
-  const std::int64_t waited = MonotonicUs() - waitFrom;
+  const std::int64_t waited = MonotonicUs() - waitFromUs_;
   if (waited > 1000) {
     // A real wait: the pace moves on from here, not racing to make it up.
     stalledUs_ += waited;
     ++stalls_;
     shiftUs_ += waited;
   }
-  if (told && hooks_.notice) hooks_.notice("");
+  if (told_ && hooks_.notice) hooks_.notice("");
   if (const std::optional<std::uint32_t> apart = keys.Apart()) StopApart(nowMs, *apart);
   if (session_->Ended() == NetEnd::PeerApart) StopApart(nowMs, nowMs);
   if (friendGone_) {
     std::fprintf(stderr, "rimblaze: the other player left the game; it ends\n");
     if (hooks_.notice) hooks_.notice("The other player left the game");
-    return;
+    return true;
   }
-  if (!keys.Covered(nowMs)) return;  // this side's player quit while it waited
-  keys.TakeDue(nowMs, merged);
+  if (!keys.Covered(nowMs)) return true;  // this side's player quit while it waited
+  keys.TakeDue(nowMs, merged, sides);
   // How much later than its delay each local key reached the game, beyond the step's own due time.
   const std::int64_t fedUs = MonotonicUs();
   const std::int64_t delayUs = static_cast<std::int64_t>(keys.Delay()) * 1000;
@@ -117,6 +126,7 @@ void OnlineStep::Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local
     ++localPlayed_;
   }
   lastStepUs_ = fedUs;
+  return true;
 }
 
 void OnlineStep::StopApart(std::uint32_t nowMs, std::uint32_t apartMs) {
@@ -160,6 +170,9 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
                ? 0
                : late[std::min(late.size() - 1, static_cast<std::size_t>(q * static_cast<double>(late.size())))];
   };
+  std::string changes;
+  for (const auto& [ms, delay] : f.delayChanges)
+    changes += (changes.empty() ? "" : ",") + std::to_string(ms) + ":" + std::to_string(delay);
   OutputFile out;
   if (!out.Open(path, "figures")) return;
   out.Write("delay_ms=" + std::to_string(f.delayMs) + "\nround_trip_ms=" + std::to_string(f.roundTripMs) +
@@ -167,7 +180,8 @@ void WriteFiguresTo(const std::string& path, const OnlineFigures& f) {
             "\nstalled_us=" + std::to_string(f.stalledUs) + "\nstalls=" + std::to_string(f.stalls) +
             "\nkeys=" + std::to_string(late.size()) + "\nkey_late_p50_us=" + std::to_string(at(0.5)) +
             "\nkey_late_p99_us=" + std::to_string(at(0.99)) + "\nkey_late_max_us=" +
-            std::to_string(late.empty() ? 0 : late.back()) + "\nrefused=" + std::to_string(f.refused) + "\n");
+            std::to_string(late.empty() ? 0 : late.back()) + "\nrefused=" + std::to_string(f.refused) +
+            "\nstart_delay_ms=" + std::to_string(f.startDelayMs) + "\ndelay_changes=" + changes + "\n");
   out.Close();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/net/online_session.h"
@@ -33,6 +34,8 @@ struct OnlineFigures {
   std::uint32_t stalls = 0;             // waits of any length for the other side
   std::vector<std::int64_t> keyLateUs;  // each local key: how much later than its D it reached the game
   std::uint32_t refused = 0;
+  std::uint32_t startDelayMs = 0;                                     // D as agreed at the start
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> delayChanges;  // each change between points: game ms, D
 };
 
 // Writes the figures to path, one name=value a line (nothing for an empty path).
@@ -47,6 +50,15 @@ class OnlineStep {
   // (in the merged order). Ends the program (ProgramHalt) when the games went apart (code 6) and asks it to
   // quit when the friend left.
   void Step(std::uint32_t nowMs, const std::vector<ScriptEvent>& local, std::vector<ScriptEvent>& merged);
+  // The same step in two parts, for a host that keeps its own loop while it waits (the session core's
+  // "not yet"): BeginStep hands the local keys in and sends them; TryStep pumps the packets for up to a
+  // millisecond and answers true once the step may go on (merged then holds both sides' keys due, unless
+  // the friend left or this side's player quit), false while the other side's keys are not in yet.
+  void BeginStep(std::uint32_t nowMs, const std::vector<ScriptEvent>& local);
+  // sides, when given, gets the side each merged key came from (0 the host, 1 the joiner).
+  bool TryStep(std::uint32_t nowMs, std::vector<ScriptEvent>& merged, std::vector<std::uint8_t>* sides = nullptr);
+  // The hooks from now on (a layer gets its host's only once the session core is made).
+  void SetHooks(OnlineStepHooks hooks) { hooks_ = std::move(hooks); }
   // True once the friend left and the game should end as for a closed window.
   bool FriendGone() const { return friendGone_; }
   // This side ends (its window closed, its game over): the other side is told, its last keys sent.
@@ -59,6 +71,8 @@ class OnlineStep {
   void KeepTalking(std::uint32_t gameMs) { session_->Pump(0, gameMs); }
   // The window held the game this long: the pace moves on from where it stood.
   void HeldFor(std::int64_t us) { shiftUs_ += us; }
+  // The online session underneath (the delay measured and told, between points).
+  OnlineSession& Session() { return *session_; }
   // Test only: the other side's key of this index is never played.
   void DropPeerKey(std::uint32_t index) { session_->Keys().DropPeerKey(index); }
 
@@ -82,6 +96,8 @@ class OnlineStep {
   std::vector<LocalKeyAt> localAt_;  // local keys not yet played, with their arrival
   std::size_t localPlayed_ = 0;
   std::vector<std::int64_t> keyLateUs_;
+  std::int64_t stepUs_ = 0, waitFromUs_ = 0;  // the step begun: when, and when its wait began
+  bool told_ = false;                         // the wait of this step was shown
 };
 
 }  // namespace net

@@ -137,7 +137,8 @@ bool ReadPlay(Reader& r, Play& p) {
     if (!r.U32(p.checks[i].ms) || !r.U32(p.checks[i].hash)) return false;
     if (i > 0 && p.checks[i].ms <= p.checks[i - 1].ms) return false;
   }
-  return true;
+  if (!r.U16(p.nextDelayMs) || !r.U16(p.nextDelayPoint)) return false;
+  return p.nextDelayMs <= 1000 && (p.nextDelayMs == 0) == (p.nextDelayPoint == 0);
 }
 
 }  // namespace
@@ -180,6 +181,8 @@ std::vector<std::uint8_t> WritePacket(const Packet& packet) {
       w.U32(p.checks[i].ms);
       w.U32(p.checks[i].hash);
     }
+    w.U16(p.nextDelayMs);
+    w.U16(p.nextDelayPoint);
   }
   std::vector<std::uint8_t> bytes = w.Take();
   const std::uint32_t crc = Crc32(bytes);

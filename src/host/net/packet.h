@@ -61,6 +61,10 @@ struct Play {
   std::uint32_t firstKey = 0;   // the index of keys[0] among all the sender's keys
   std::vector<WireKey> keys;
   std::vector<StateCheck> checks;
+  // The host's input delay from a point on: nextDelayMs for the keys after the end of point number
+  // nextDelayPoint (the shots of the session counted from 1); 0 while none is asked for.
+  std::uint16_t nextDelayMs = 0;
+  std::uint16_t nextDelayPoint = 0;
   bool operator==(const Play&) const = default;
 };
 

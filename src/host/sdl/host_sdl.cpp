@@ -41,7 +41,7 @@ class SdlHost final : public Host {
  public:
   explicit SdlHost(SdlOptions options)
       : options_(std::move(options)),
-        session_(std::move(options_.session), SessionHooks{ShootVisiblePage, {}, &keys_, [this] { WaitForKeys(); }}),
+        session_(std::move(options_.session), SessionHooks{ShootVisiblePage, {}, &keys_, [this] { KeepAlive(); }}),
         window_(options_.look, options_.settingsPath),
         controls_(PortParts{window_, keys_, session_, speaker_, [this] { Show(); }},
                   PortStart{options_.volume, options_.mute, options_.muteUnfocused, options_.bindings,
@@ -49,6 +49,7 @@ class SdlHost final : public Host {
     wav_.SetVolume(options_.volume);  // the card always plays at SpeakerRate: the file is at the same
     if (!options_.wavPath.empty() && !wav_.Open(options_.wavPath)) throw OutputError(wav_.OpenError());
     virtualPads_.Read();  // a bad line is reported now, before any window opens
+    session_.SetSay([this](const std::string& line) { SayOnline(line); });
   }
 
   ~SdlHost() override {
@@ -59,6 +60,13 @@ class SdlHost final : public Host {
   }
 
   bool OpenDisplay(int height) override {
+    // The window opened early at this height (an online host's wait for the friend) is the game's.
+    if (earlyHeight_ != 0 && window_.IsOpen() && height == earlyHeight_) {
+      earlyHeight_ = 0;
+      window_.Redraw();
+      return true;
+    }
+    earlyHeight_ = 0;
     CloseDisplay();
     liveHost = this;
     WatchX11Connection(&DisplayLost, &DisplayStalled);
@@ -112,6 +120,8 @@ class SdlHost final : public Host {
         [this](std::int64_t deadlineNs) {
           return waiter_.Until(std::min({deadlineNs, nextPadsNs_, MonotonicNs() + QuitLookEveryNs}));
         });
+    // An online game's pace on top: the agreed clock, kept in step with the friend's.
+    session_.Pace(nowMs, untilMs);
   }
 
   void TakeEvents(std::uint32_t nowMs, std::vector<HostEvent>& out) override { session_.TakeEvents(nowMs, out); }
@@ -128,6 +138,16 @@ class SdlHost final : public Host {
   void SayOnline(const std::string& text) { controls_.Say(text); }
   void KeepAlive() {
     if (window_.IsOpen()) WaitForKeys();
+  }
+  bool OpenEarly(int height) {
+    if (!OpenDisplay(height)) return false;
+    earlyHeight_ = height;
+    return true;
+  }
+  bool KeepWaiting() {
+    if (!window_.IsOpen() || session_.QuitPending() || QuitSignalled()) return false;
+    WaitForKeys();
+    return !session_.QuitPending();
   }
 
   void Finish(std::uint32_t nowMs) override {
@@ -171,9 +191,9 @@ class SdlHost final : public Host {
       Show();  // again when the overlay changed, or a port key's line came or went
       SDL_WaitEventTimeout(nullptr, 30);
       ReadPads();  // the pads too: their Guide, or Back and Start, goes on
-      if (options_.whileHeld) options_.whileHeld(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
+      session_.Held(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
     }
-    if (options_.whileHeld) options_.whileHeld(0);
+    session_.Held(0);
     window_.Redraw();  // the picture again without the overlay
     Show();
     speaker_.SetNow(speakerHz_);
@@ -186,12 +206,12 @@ class SdlHost final : public Host {
     if (focused_ || !window_.IsOpen()) return;
     speaker_.SetNow(0.0);
     while (!focused_ && !session_.QuitPending() && !QuitSignalled() && window_.IsOpen()) {
-      SDL_WaitEventTimeout(nullptr, options_.whileHeld ? 30 : 100);
+      SDL_WaitEventTimeout(nullptr, session_.Layered() ? 30 : 100);
       Pump();
       Show();
-      if (options_.whileHeld) options_.whileHeld(3);
+      session_.Held(3);
     }
-    if (options_.whileHeld) options_.whileHeld(0);
+    session_.Held(0);
     speaker_.SetNow(speakerHz_);
     pacer_.Restart();
   }
@@ -211,6 +231,8 @@ class SdlHost final : public Host {
     const std::size_t mark = keys_.Mark();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+      // Before the game began (the window opened early) a key is nobody's: only a close is heard.
+      if (earlyHeight_ != 0 && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
       switch (e.type) {
         case SDL_QUIT: session_.AskQuit(); break;
         case SDL_WINDOWEVENT: WindowEvent(e.window); break;
@@ -286,6 +308,7 @@ class SdlHost final : public Host {
   std::int64_t lastPumpNs_ = 0;
   std::int64_t nextPadsNs_ = 0;
   bool displayLost_ = false;
+  int earlyHeight_ = 0;  // the window was opened early at this height, before the game's first opening
   static inline SdlHost* liveHost = nullptr;  // the host whose window the X watch guards
 };
 }  // namespace
@@ -298,6 +321,12 @@ void SayOnWindow(Host& host, const std::string& text) {
   if (auto* window = dynamic_cast<SdlHost*>(&host)) window->SayOnline(text);
 }
 
-void KeepWindowAlive(Host& host) {
-  if (auto* window = dynamic_cast<SdlHost*>(&host)) window->KeepAlive();
+bool OpenWindowEarly(Host& host, int height) {
+  auto* window = dynamic_cast<SdlHost*>(&host);
+  return window != nullptr && window->OpenEarly(height);
+}
+
+bool KeepWindowWaiting(Host& host) {
+  auto* window = dynamic_cast<SdlHost*>(&host);
+  return window != nullptr && window->KeepWaiting();
 }

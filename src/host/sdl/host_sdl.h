@@ -2,7 +2,6 @@
 // physical keys as set 1 codes. Only host/sdl/ knows SDL; this header does not.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,18 +20,20 @@ struct SdlOptions {
   KeyBindings bindings;         // the player's keys for the game's keys
   std::string settingsPath;     // where a resized window and Alt+Enter's fullscreen are remembered; empty: nowhere
   std::string wavPath;          // render the speaker into this WAV file in game time; empty: none
-  // An online game's ear on the window holding the game (empty: none): called about every 30 ms while
-  // it holds, with why (1 paused, 2 the help or the menu, 3 the window away), and once with 0 when it
-  // lets go, so that the friend's game is held too and told why.
-  std::function<void(int why)> whileHeld;
+  // An online game sits in session.layer: the window's holding the game reaches it (about every 30 ms while
+  // it holds, and once when it lets go), so that the friend's game is held too and told why.
 };
 
 // Shows a short line over the window's picture (an online game's "Waiting for the other player"). Only
 // for the window host; nothing for any other.
 void SayOnWindow(Host& host, const std::string& text);
-// Takes the window's events and shows it once, waiting a millisecond at most: the online game calls it
-// while it waits for the friend's keys, so that the window stays alive.
-void KeepWindowAlive(Host& host);
+// Opens the window before the game does (an online host shows its room code in it while it waits for
+// the friend); the game's own opening at the same height then takes it as it is. False when it cannot.
+bool OpenWindowEarly(Host& host, int height);
+// While the window opened early waits for the game: its events taken (a key pressed meanwhile is nobody's,
+// the game has not begun) and its picture shown, waiting a millisecond at most; false once its player
+// closed it.
+bool KeepWindowWaiting(Host& host);
 
 // Gives every window the host opens this icon: size x size 0xAARRGGBB pixels, kept by the caller for
 // the program's life. Called once by the entry, before the game starts.

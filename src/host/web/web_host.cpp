@@ -11,9 +11,6 @@
 
 #include "host/key_bindings.h"
 #include "host/key_source.h"
-#include "host/net/online_headless.h"
-#include "host/net/online_step.h"
-#include "host/net/online_window.h"
 #include "host/overlay.h"
 #include "host/port_menu.h"
 #include "host/web/dom_keys.h"
@@ -26,32 +23,27 @@
 #include "script/recorder.h"
 
 namespace {
-constexpr double FrameMs = 1000.0 / 60.0;   // the canvas is looked at no more often than the display shows it
-constexpr double LeadMs = 1.0;              // game time may lead the wall by this much before a wait sleeps
-constexpr double MaxLagMs = 100.0;          // further behind than this (a stalled tab) starts the deadlines afresh
-constexpr double YieldEveryMs = 50.0;       // a headless run still lets the page breathe this often
-constexpr double HiddenPollMs = 200.0;      // how often a hidden tab looks whether it is shown again
-constexpr unsigned HeldPollMs = 30;         // how often the pause or the help looks for the key that ends it
-constexpr double FarewellShownMs = 3000.0;  // online: "The other player left the game" stays this long
+constexpr double FrameMs = 1000.0 / 60.0;  // the canvas is looked at no more often than the display shows it
+constexpr double LeadMs = 1.0;             // game time may lead the wall by this much before a wait sleeps
+constexpr double MaxLagMs = 100.0;         // further behind than this (a stalled tab) starts the deadlines afresh
+constexpr double YieldEveryMs = 50.0;      // a headless run still lets the page breathe this often
+constexpr double HiddenPollMs = 200.0;     // how often a hidden tab looks whether it is shown again
+constexpr unsigned HeldPollMs = 30;        // how often the pause or the help looks for the key that ends it
+constexpr double NapAfterMs = FrameMs;     // online: an idle with no sleep of the line this long yields
+double lastNapMs = 0.0;                    // when the page last slept (the line's waits, the idles)
+
+// Sleeps ms, the browser served meanwhile, and notes when.
+void Nap(unsigned ms) {
+  emscripten_sleep(ms);
+  lastNapMs = emscripten_get_now();
+}
 
 class WebHost final : public Host, KeySource {
  public:
-  explicit WebHost(WebOptions options)
-      : headless_(options.headless),
-        session_(std::move(options.session), SessionHooks{[this](const std::string& file) { Shot(file); },
-                                                          [this](const std::string& line) { record_ += line; },
-                                                          this,
-                                                          {}}) {
+  explicit WebHost(WebOptions options) : headless_(options.headless), session_(std::move(options.session), Hooks()) {
     ReadKeptSettings();
-    if (options.online) {
-      // Online: the page's keys go to the friend and come back merged with the friend's; the record says
-      // so, with both names, as the window's does.
-      online_ = std::make_unique<net::OnlineStep>(
-          std::move(options.online),
-          net::OnlineStepHooks{[this](const std::string& line) { SayOnline(line); }, [this] { ShowIfDue(); },
-                               [this] { return session_.QuitPending(); }});
-      record_ += net::OnlineRecordLine(online_->Agreed());
-    }
+    // Online (the session's layer): its line over the game and in the page's panel.
+    session_.SetSay([this](const std::string& line) { SayOnline(line); });
   }
 
   bool OpenDisplay(int) override {
@@ -61,7 +53,7 @@ class WebHost final : public Host, KeySource {
   void CloseDisplay() override {}
 
   void Advance(std::uint32_t fromMs, std::uint32_t untilMs) override {
-    if (online_) return OnlineAdvance(fromMs, untilMs);
+    if (session_.Layered()) return OnlineAdvance(fromMs, untilMs);
     double now = emscripten_get_now();
     if (headless_) {
       // Game time alone: no sleeping, but the page is drawn and the browser served now and then.
@@ -113,40 +105,36 @@ class WebHost final : public Host, KeySource {
   bool QuitRequested() override { return session_.QuitRequested(); }
 
   void Finish(std::uint32_t nowMs) override {
-    if (online_) online_->Leave(nowMs);  // the friend is told, this side's last keys sent
-    if (!session_.Finish(nowMs)) return;
+    if (!session_.Finish(nowMs)) return;  // online, the friend is told, this side's last keys sent
     if (!headless_) rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
     rimblaze_page_record(record_.c_str());
   }
 
  private:
+  // What the page gives its session: the shots, the record's lines, its keys, and its idle while the online
+  // layer waits (which sleeps: made here, not in the constructor, which never does).
+  SessionHooks Hooks() {
+    return SessionHooks{[this](const std::string& file) { Shot(file); },
+                        [this](const std::string& line) { record_ += line; }, this, [this] { IdleOnline(); }};
+  }
+
   // The page's keys, stamped with the game time they were taken at: the live keys of the session.
-  // Online, the page's keys of its own player go through the lockstep, which waits (the page idling, the
-  // line "Waiting for the other player" after a while) until the friend's keys cover nowMs, and both
-  // sides' keys due by then come out merged, in the same order as on the friend's side.
+  // Online, the session's layer takes them (host/net/online_layer.h): it answers "not yet" while the
+  // friend's keys are not in, and the core idles the page (IdleOnline) until they are.
   bool TakeUpTo(std::uint32_t nowMs, std::vector<ScriptEvent>& out) override {
     TakePageKeys(nowMs);
-    if (!online_) {
-      out.insert(out.end(), live_.begin(), live_.end());
-      live_.clear();
-      return true;
-    }
-    std::vector<ScriptEvent> local;
-    for (ScriptEvent e : live_)
-      if (net::AsOwnPlayersKey(online_->Agreed().side, e)) local.push_back(e);
+    out.insert(out.end(), live_.begin(), live_.end());
     live_.clear();
-    online_->Step(nowMs, local, out);
-    if (online_->FriendGone()) FriendLeft();
     return true;
   }
 
   // Online: the wait of the game on the agreed clock, the packets flowing meanwhile; a hidden or unfocused
   // page, the pause, the help and the menu hold both games.
   void OnlineAdvance(std::uint32_t fromMs, std::uint32_t untilMs) {
-    if (rimblaze_page_away() != 0) WhileAway(fromMs);
+    if (rimblaze_page_away() != 0) WhileAway();
     if (Holding()) WhileHeld(fromMs);
-    online_->Advance(fromMs, untilMs);
+    session_.Pace(fromMs, untilMs);
     const double now = emscripten_get_now();
     anchored_ = true;
     anchorMs_ = now - untilMs;  // the speaker's changes from here are due as the game goes on
@@ -155,37 +143,26 @@ class WebHost final : public Host, KeySource {
   }
 
   // A hidden or unfocused page holds both games, the friend told why, until it is back.
-  void WhileAway(std::uint32_t nowMs) {
+  void WhileAway() {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
-    const double from = emscripten_get_now();
-    online_->SetHold(net::HoldReason::Away);
     while (rimblaze_page_away() != 0 && !session_.QuitPending()) {
-      online_->KeepTalking(nowMs);
-      emscripten_sleep(HeldPollMs);
+      session_.Held(3);
+      Nap(HeldPollMs);
     }
-    EndOnlineHold(from);
+    session_.Held(0);
     rimblaze_page_speaker(hz_, -1.0, 0.0);
   }
 
-  // The online hold let go: the pace moves on from where it stood.
-  void EndOnlineHold(double fromMs) {
-    online_->SetHold(net::HoldReason::None);
-    online_->HeldFor(static_cast<std::int64_t>((emscripten_get_now() - fromMs) * 1000.0));
+  // Online, while the layer waits (the friend's keys, the farewell's moment): the page drawn when due, and
+  // the browser served when the line has not slept meanwhile.
+  void IdleOnline() {
+    ShowIfDue();
+    if (emscripten_get_now() - lastNapMs >= NapAfterMs) Nap(1);
   }
 
-  // The friend left: the line stays a moment, then the session ends as for a page closed.
-  void FriendLeft() {
-    SayOnline("The other player left the game");
-    const double until = emscripten_get_now() + FarewellShownMs;
-    while (emscripten_get_now() < until && !session_.QuitPending()) {
-      Show();
-      emscripten_sleep(HeldPollMs);
-    }
-    session_.AskQuit();
-  }
-
-  // The online step's line over the game ("" takes it away).
+  // The online layer's line over the game and in the page's panel ("" takes it away).
   void SayOnline(const std::string& line) {
+    if (line == onlineLine_) return;
     onlineLine_ = line;
     rimblaze_page_online_line(line.c_str());
     Show();
@@ -220,18 +197,14 @@ class WebHost final : public Host, KeySource {
   void WhileHeld(std::uint32_t nowMs) {
     rimblaze_page_speaker(0.0, -1.0, 0.0);
     Show();
-    const double from = emscripten_get_now();
     while (Holding() && !session_.QuitPending()) {
-      if (online_) {
-        // Online the friend's game stands still too, and its page says why.
-        online_->SetHold(session_.Hold().Shown() == Overlay::Help ? net::HoldReason::Help : net::HoldReason::Paused);
-        online_->KeepTalking(nowMs);
-      }
-      emscripten_sleep(HeldPollMs);
+      // Online the friend's game stands still too, and its page says why.
+      session_.Held(session_.Hold().Shown() == Overlay::Paused ? 1 : 2);
+      Nap(HeldPollMs);
       TakePageKeys(nowMs);
       Show();
     }
-    if (online_) EndOnlineHold(from);
+    session_.Held(0);
     Show();  // the picture again without the overlay
     rimblaze_page_speaker(hz_, -1.0, 0.0);
   }
@@ -420,14 +393,13 @@ class WebHost final : public Host, KeySource {
   double lastLookMs_ = -1e9;
   double lastYieldMs_ = 0.0;
   bool numLockTold_ = false;
-  bool dropTyped_ = false;                   // the last key down was the pause's or the help's: its character too
-  bool boundTyped_ = false;                  // the last key down typed its bound game key's character already
-  PageSettings kept_;                        // the page's settings and bindings
-  PortMenu menu_;                            // the page's menu (F4)
-  PortNotice notice_;                        // a port key's line, shown for a moment
-  int toldHeld_ = 0;                         // what the page was told stands over the game
-  std::unique_ptr<net::OnlineStep> online_;  // online: the lockstep with the friend's side
-  std::string onlineLine_;                   // online: the line over the game while it waits for the friend
+  bool dropTyped_ = false;   // the last key down was the pause's or the help's: its character too
+  bool boundTyped_ = false;  // the last key down typed its bound game key's character already
+  PageSettings kept_;        // the page's settings and bindings
+  PortMenu menu_;            // the page's menu (F4)
+  PortNotice notice_;        // a port key's line, shown for a moment
+  int toldHeld_ = 0;         // what the page was told stands over the game
+  std::string onlineLine_;   // online: the layer's line over the game (the wait, the farewell)
 };
 }  // namespace
 
@@ -437,4 +409,4 @@ std::unique_ptr<net::OnlineSession> AgreeOnlineOnPage(const net::OnlineOptions& 
   return std::make_unique<net::OnlineSession>(options);
 }
 
-void web::LineSleep(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(1, ms))); }
+void web::LineSleep(int ms) { Nap(static_cast<unsigned>(std::max(1, ms))); }

@@ -1,7 +1,7 @@
 // The browser host: the visible page drawn into a canvas where it changed, the page's key events as
 // set 1 codes (a script's keys beside them), Web Audio for the speaker, waits slept against absolute
-// deadlines through emscripten_sleep, and a record of the live keys. Online, the page's keys go through
-// the lockstep (host/net/online_step.h) and come back merged with the friend's, on the agreed clock.
+// deadlines through emscripten_sleep, and a record of the live keys. Online, the session's layer
+// (host/net/online_layer.h) takes the page's keys and gives back both sides', on the agreed clock.
 #pragma once
 #include <memory>
 
@@ -11,8 +11,7 @@
 
 struct WebOptions {
   bool headless = false;  // the game clock only, as fast as the browser allows; live keys ignored
-  SessionSetup session;   // the script played beside the live keys, and the record (the page keeps it)
-  std::unique_ptr<net::OnlineSession> online;  // an agreed online session: the page plays it in lockstep
+  SessionSetup session;   // the script beside the live keys, the record (the page keeps it), online the layer
 };
 
 // Makes the browser host.
