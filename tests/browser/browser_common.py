@@ -354,10 +354,15 @@ def live_match(driver, name=None):
 
 def leave_match(driver):
     """Esc out of the match under way, then "n" at "Play Again ?": the program ends."""
-    key(driver, "Escape", 0, 2.0)
-    end = time.monotonic() + 20  # a busy machine may take its time
-    while screen_kind(driver) != "prompt" and time.monotonic() < end:
-        time.sleep(0.2)
+    # A busy machine may take its time, and an Esc pressed while the game is deep in a wait of its own can
+    # go by unread: it is pressed again, up to three times, until "Play Again ?" shows.
+    for _ in range(3):
+        key(driver, "Escape", 0, 2.0)
+        end = time.monotonic() + 20
+        while screen_kind(driver) != "prompt" and time.monotonic() < end:
+            time.sleep(0.2)
+        if screen_kind(driver) == "prompt":
+            break
     time.sleep(0.5)
     key(driver, "KeyN", ord("n"))
     return wait_done(driver, 30)
